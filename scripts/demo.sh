@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what Tarn needs, builds it, and runs the demo game. Without a
+# display the demo runs a few seconds' worth of frames under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh build
+if [ -n "${DISPLAY:-}" ]; then
+  exec ./build/tarn examples/demo
+else
+  echo "No display: running 300 frames of the demo under Xvfb."
+  exec xvfb-run -a -s "-screen 0 1024x768x24" ./build/tarn --frames 300 examples/demo
+fi

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what Tarn needs, builds it twice (plain, and with AddressSanitizer +
+# UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb.
+# Ends with one "N passed, N failed" line; exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh || exit 1
+
+bash scripts/build.sh build -DTARN_WARNINGS_AS_ERRORS=ON || exit 1
+bash scripts/build.sh build-asan -DTARN_SANITIZE=ON -DTARN_BENCHMARKS=OFF -DTARN_WARNINGS_AS_ERRORS=ON || exit 1
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+passed=0
+failed=0
+status=0
+run_suite() {
+  local folder="$1"
+  echo "== tests of $folder"
+  local log="$folder/ctest.log"
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+    bash -c 'glxinfo -B 2>/dev/null | grep -m1 "OpenGL renderer" || true;
+             ctest --test-dir "$0" --output-on-failure --timeout 300 -j2' "$folder" 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  local summary
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
+  if [ -z "$summary" ]; then
+    status=1
+    return
+  fi
+  local total fails
+  fails=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+  total=$(echo "$summary" | sed -E 's/.* tests failed out of ([0-9]+).*/\1/')
+  passed=$((passed + total - fails))
+  failed=$((failed + fails))
+}
+
+run_suite build
+run_suite build-asan
+
+echo "tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ] || status=1
+exit "$status"

@@ -1,0 +1,97 @@
+#include "Core/CommandLine.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace Tarn {
+
+namespace {
+
+bool ParseFrameCount(const std::string& text, int& frames)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, frames);
+    return error == std::errc() && stop == end && frames > 0;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv)
+{
+    CommandLine line;
+    line.args.emplace_back(argc > 0 ? argv[0] : "tarn");
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--") {
+            ++i;
+            break;
+        }
+        if (option.size() < 2 || option[0] != '-') break;
+        if (option == "--help" || option == "-h") {
+            line.action = Action::Help;
+            return line;
+        }
+        if (option == "--version") {
+            line.action = Action::Version;
+            return line;
+        }
+        if (option == "--exit-on-error") {
+            line.options.exitOnError = true;
+        } else if (option == "--frames") {
+            if (i + 1 >= argc || !ParseFrameCount(argv[i + 1], line.options.frameLimit)) {
+                line.action = Action::Fail;
+                line.error = "--frames needs a whole number of frames greater than 0";
+                return line;
+            }
+            ++i;
+        } else {
+            line.action = Action::Fail;
+            line.error = "unknown option " + option;
+            return line;
+        }
+    }
+    for (; i < argc; ++i) line.args.emplace_back(argv[i]);
+    return line;
+}
+
+bool CommandLine::EnterGameFolder()
+{
+    if (args.size() < 2) return true;
+    std::error_code error;
+    if (!std::filesystem::is_directory(args[1], error)) return true;
+    std::filesystem::current_path(args[1], error);
+    if (error) {
+        this->error = "cannot enter the game folder " + args[1] + ": " + error.message();
+        return false;
+    }
+    args[1] = "main.lua";
+    return true;
+}
+
+const char* CommandLine::Usage()
+{
+    return "Usage: tarn [options] [script | folder] [arguments...]\n"
+           "\n"
+           "Runs a Tarn game. With no script, runs main.lua in the working folder;\n"
+           "with a folder, changes into it and runs its main.lua.\n"
+           "\n"
+           "Options (only before the script):\n"
+           "  --frames N        run N frames (Update and Draw N times each), then quit\n"
+           "                    as if the window had been closed\n"
+           "  --exit-on-error   after a script error, print it and exit with code 2\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n"
+           "  --                end of options\n"
+           "\n"
+           "Exit codes: 0 the window was closed (also after a script error),\n"
+           "1 the engine failed, 2 a script error with --exit-on-error.\n";
+}
+
+const char* CommandLine::Version()
+{
+    return "tarn 0.1.0";
+}
+
+}  // namespace Tarn

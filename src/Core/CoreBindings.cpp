@@ -1,0 +1,17 @@
+#include "Core/CoreBindings.h"
+
+#include "Core/Binding.h"
+#include "Core/CoreFunctions.h"
+
+namespace Tarn {
+
+void RegisterCoreFunctions(lua_State* L)
+{
+    static constexpr Binding::Function functions[] = {
+        Binding::Bind<&XOR>("XOR"),
+        Binding::Bind<&Debug>("Debug"),
+    };
+    Binding::PublishFunctions(L, functions);
+}
+
+}  // namespace Tarn

@@ -1,0 +1,49 @@
+#include "Core/Game.h"
+
+#include "Core/Exceptions.h"
+
+#include <iostream>
+#include <utility>
+
+namespace Tarn {
+
+Game::Game(std::vector<std::string> args, RunOptions options)
+    : args(std::move(args)), options(options)
+{
+}
+
+Game::~Game()
+{
+    window.Close();
+}
+
+RunResult Game::Run()
+{
+    RunResult result = RunResult::Closed;
+    try {
+        Init();
+        while (window.IsOpen()) {
+            const float dt = window.ProcessEvents(nullptr);
+            Update(dt);
+            if (window.IsOpen()) {
+                window.Clear(0, 0, 0);
+                Draw();
+                window.Display();
+            }
+            CountFrame();
+        }
+    } catch (const RuntimeException& e) {
+        std::cerr << e.what() << std::endl;
+        result = RunResult::ScriptFailed;
+    }
+    window.Close();
+    return result;
+}
+
+void Game::CountFrame()
+{
+    ++framesRun;
+    if (options.frameLimit > 0 && framesRun >= options.frameLimit) window.RequestClose();
+}
+
+}  // namespace Tarn

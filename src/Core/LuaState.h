@@ -1,0 +1,47 @@
+#pragma once
+// Owner of the process's only Lua state and of the text of the last script
+// error. Calls into the script are protected; their failures are recorded,
+// never thrown.
+
+#include <string>
+
+struct lua_State;
+
+class LuaState {
+public:
+    LuaState();
+    ~LuaState();
+    LuaState(const LuaState&) = delete;
+    LuaState& operator=(const LuaState&) = delete;
+
+    // Closes any existing state, then opens a fresh one with every standard
+    // library and the free functions of `Tarn`.
+    void Open();
+
+    // Loads and runs a script file; a failure is only recorded (Lua's own
+    // text, no traceback).
+    void DoFile(const std::string& path);
+
+    // Calls a global function; false when it is missing (nothing recorded) or
+    // when it raised (the traceback text is recorded).
+    bool Call(const std::string& name);
+    bool Call(const std::string& name, double argument);
+
+    // Records the error value on top of the stack in lastError and pops it.
+    void FetchError();
+
+    const std::string& GetLastError() const { return lastError; }
+
+    lua_State* state = nullptr;
+
+private:
+    bool CallGlobal(const std::string& name, const double* argument);
+
+    std::string lastError;
+};
+
+namespace Tarn {
+// The message handler of every protected call into the script: composes
+// "<where> <error>\n<traceback>", writes it to std::cerr and returns it.
+int TracebackHandler(lua_State* L);
+}  // namespace Tarn

@@ -1,0 +1,7 @@
+#include "Graphics/Texture.h"
+
+namespace Tarn {
+
+bool Texture::nonPowerOfTwo = false;
+
+}  // namespace Tarn

@@ -1,0 +1,26 @@
+#pragma once
+// One whole file in memory, as the file system returns it. A File that holds
+// no bytes is not valid; loaders treat it like a missing file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarn {
+
+class File {
+public:
+    // Disk files: the path as asked for; archive entries: the stored name.
+    std::string name;
+    std::vector<std::uint8_t> data;
+
+    bool IsValid() const { return !data.empty(); }
+    std::int32_t GetSize() const { return static_cast<std::int32_t>(data.size()); }
+
+    // Reads the whole regular file at path. False when it cannot be opened,
+    // is not a regular file, is too large for a 32-bit size, or cannot be
+    // read completely; the File is then left unchanged apart from its name.
+    bool LoadFromDisk(const std::string& path);
+};
+
+}  // namespace Tarn

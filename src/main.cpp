@@ -1,0 +1,36 @@
+// The program entry: parse the command line, build the game, run it.
+
+#include "Core/CommandLine.h"
+#include "Core/ScriptedGame.h"
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using Tarn::CommandLine;
+    CommandLine commandLine = CommandLine::Parse(argc, argv);
+    switch (commandLine.action) {
+    case CommandLine::Action::Help: std::cout << CommandLine::Usage(); return 0;
+    case CommandLine::Action::Version: std::cout << CommandLine::Version() << std::endl; return 0;
+    case CommandLine::Action::Fail:
+        std::cerr << "tarn: " << commandLine.error << "\n" << CommandLine::Usage();
+        return 1;
+    case CommandLine::Action::Run: break;
+    }
+    if (!commandLine.EnterGameFolder()) {
+        std::cerr << "tarn: " << commandLine.error << std::endl;
+        return 1;
+    }
+
+    try {
+        Tarn::ScriptedGame game(commandLine.args, commandLine.options);
+        const Tarn::RunResult result = game.Run();
+        return result == Tarn::RunResult::ScriptFailed && commandLine.options.exitOnError ? 2 : 0;
+    } catch (const std::exception& e) {
+        std::cerr << "Unhandled exception : " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Unhandled exception : unknown exception" << std::endl;
+    }
+    return 1;
+}

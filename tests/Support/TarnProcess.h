@@ -1,0 +1,17 @@
+#pragma once
+// Runs the real tarn binary and collects what it wrote and how it ended.
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct TarnResult {
+    int exitCode = -1;  // -1: killed by a signal or timed out
+    std::string out;
+    std::string err;
+};
+
+// arguments: after the program name. environment: a value replaces the
+// variable, an empty value removes it. A run past 60 seconds is killed.
+TarnResult RunTarn(const std::vector<std::string>& arguments, const std::string& workingFolder = ".",
+                   const std::map<std::string, std::string>& environment = {});
