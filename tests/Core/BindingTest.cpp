@@ -2,6 +2,7 @@
 #include "Support/LuaFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -155,6 +156,46 @@ TEST_F(BindingTest, PublishingReusesTheTarnTable)
     static constexpr Function more[] = {Bind<&Twice>("Again")};
     PublishFunctions(L, more);
     EXPECT_EQ(Eval("Tarn.Mine + Tarn.Again(1)"), "7");
+}
+
+}  // namespace
+
+namespace {
+
+// Counts every allocation Lua makes, to show that a successful call costs none.
+struct CountingAllocator {
+    static void* Allocate(void* self, void* block, size_t, size_t size)
+    {
+        auto* counter = static_cast<CountingAllocator*>(self);
+        if (size == 0) {
+            std::free(block);
+            return nullptr;
+        }
+        ++counter->allocations;
+        return std::realloc(block, size);
+    }
+    long allocations = 0;
+};
+
+TEST(BindingCostTest, SuccessfulCallsAllocateNothing)
+{
+    CountingAllocator counter;
+    lua_State* L = lua_newstate(&CountingAllocator::Allocate, &counter);
+    luaL_openlibs(L);
+    Probe probe;
+    static constexpr Function methods[] = {Bind<&Probe::Add>("Add"), Bind<&Probe::Not>("Not")};
+    PublishModule(L, "Probe", probe, methods);
+    ASSERT_EQ(luaL_dostring(L, "local p = Tarn.Probe function Loop(n) for i = 1, n do p:Add(i, 2.5) p:Not(true) end end"), 0);
+    lua_gc(L, LUA_GCSTOP, 0);
+    lua_getglobal(L, "Loop");
+    lua_pushnumber(L, 10);
+    lua_call(L, 1, 0);  // warm up
+    const long before = counter.allocations;
+    lua_getglobal(L, "Loop");
+    lua_pushnumber(L, 10000);
+    lua_call(L, 1, 0);
+    EXPECT_EQ(counter.allocations, before);
+    lua_close(L);
 }
 
 }  // namespace
