@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config
   liblua5.1-0-dev libsfml-dev libstb-dev libgl-dev libglu1-mesa-dev libx11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libphysfs-dev libclang-rt-14-dev
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri
 )
 

@@ -3,6 +3,7 @@
 // runs the main loop. A concrete game supplies Init, Update and Draw.
 
 #include "Core/Window.h"
+#include "IO/IO.h"
 
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ protected:
 
     std::vector<std::string> args;
     Window window;
+    IO io;
 
 private:
     // Counts a finished frame; past the frame limit the window is asked to close.

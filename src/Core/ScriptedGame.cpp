@@ -1,7 +1,6 @@
 #include "Core/ScriptedGame.h"
 
 #include "Core/Exceptions.h"
-#include "IO/Filesystem.h"
 
 #include <utility>
 
@@ -14,8 +13,10 @@ ScriptedGame::ScriptedGame(std::vector<std::string> args, RunOptions options)
 
 void ScriptedGame::Init()
 {
+    io.Register(luaState.state);
+
     const std::string script = args.size() >= 2 ? args[1] : "main.lua";
-    if (!Filesystem::Instance().Exists(script)) throw RuntimeException(script + " is missing");
+    if (!io.Exists(script)) throw RuntimeException(script + " is missing");
     luaState.DoFile(script);
     if (!luaState.Call("Init")) throw RuntimeException(luaState.GetLastError());
 }

@@ -20,7 +20,7 @@ namespace Tarn {
 namespace {
 
 // SFML aborts the process when it cannot reach the X server, so ask first.
-void RequireDisplay()
+Display* ConnectToDisplay()
 {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0')
@@ -29,7 +29,7 @@ void RequireDisplay()
     if (display == nullptr)
         throw TarnException(std::string("Cannot open a window: the display '") + name + "' refused the connection",
                             "Core/Window", __LINE__);
-    XCloseDisplay(display);
+    return display;
 }
 
 // SFML reports on every window creation that a driver without swap control
@@ -67,16 +67,22 @@ void FilterSfmlNoise()
 
 }  // namespace
 
-Window::DisplayCheck::DisplayCheck()
+Window::DisplayCheck::DisplayCheck() : connection(ConnectToDisplay())
 {
-    RequireDisplay();
     FilterSfmlNoise();
+}
+
+void Window::DisplayCheck::Release()
+{
+    if (connection != nullptr) XCloseDisplay(static_cast<::Display*>(connection));
+    connection = nullptr;
 }
 
 Window::Window()
 {
     videoMode = sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32);
     Create();
+    displayCheck.Release();
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (extensions != nullptr && std::strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr)
         Texture::nonPowerOfTwo = true;

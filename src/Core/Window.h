@@ -40,9 +40,17 @@ public:
 
 private:
     // Constructed before the SFML members, whose construction already needs
-    // the X server: SFML aborts the process when there is none.
-    struct DisplayCheck {
+    // the X server: SFML aborts the process when there is none. The probe
+    // connection stays open until the window exists, since an X server that
+    // loses its last client resets and refuses connections for a moment.
+    class DisplayCheck {
+    public:
         DisplayCheck();
+        ~DisplayCheck() { Release(); }
+        void Release();
+
+    private:
+        void* connection = nullptr;
     } displayCheck;
 
 public:

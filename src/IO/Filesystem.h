@@ -2,9 +2,14 @@
 // The process-wide virtual file system: every data file is looked up on disk
 // first (the path unchanged, relative to the working folder), then in the
 // archives added by scripts, in the order they were added.
+//
+// Lookups in archives ignore the case of A-Z; listings select archive entries
+// by a case-sensitive prefix of their stored names.
 
+#include "IO/Archive.h"
 #include "IO/File.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,16 @@ public:
     // cannot be listed.
     std::vector<std::string> GetFiles(const std::string& path) const;
     std::vector<std::string> GetFolders(const std::string& path) const;
+
+    // Appends the archive even when it cannot be read ("Invalid archive" is
+    // written then); it is consulted after the disk and earlier archives.
+    void AddArchive(const std::string& path);
+
+private:
+    // Archive entries under path (a case-sensitive prefix), files or folders.
+    void ListArchives(const std::string& path, bool folders, std::vector<std::string>& names) const;
+
+    std::vector<std::unique_ptr<Archive>> archives;
 };
 
 }  // namespace Tarn

@@ -76,3 +76,79 @@ TEST_F(FilesystemTest, ListingsSplitFilesAndFolders)
 }
 
 }  // namespace
+
+#include "Support/ArchiveBuilder.h"
+
+namespace {
+
+class FilesystemArchiveTest : public FilesystemTest {
+protected:
+    void AddArchive(const std::string& name, const ArchiveBuilder& builder)
+    {
+        files.AddArchive(folder.Write(name, builder.Build()).string());
+    }
+    static std::string Text(const File& file) { return std::string(file.data.begin(), file.data.end()); }
+};
+
+TEST_F(FilesystemArchiveTest, DiskFirstThenArchivesInOrder)
+{
+    const std::string onDisk = folder.Write("shared.txt", "disk").string();
+    AddArchive("one.pak", ArchiveBuilder().Add(onDisk, "archive").Add("zz-tarn/both.txt", "one"));
+    AddArchive("two.pak", ArchiveBuilder().Add("zz-tarn/BOTH.txt", "two").Add("zz-tarn/only2.txt", "2"));
+
+    const File disk = files.Open(onDisk);
+    EXPECT_EQ(Text(disk), "disk");
+    EXPECT_EQ(disk.name, onDisk);
+    EXPECT_EQ(Text(files.Open("zz-tarn/both.txt")), "one");
+    EXPECT_EQ(Text(files.Open("zz-tarn/only2.txt")), "2");
+
+    const File folded = files.Open("ZZ-TARN/Both.TXT");
+    EXPECT_EQ(folded.name, "zz-tarn/both.txt");
+    EXPECT_FALSE(files.Open("zz-tarn\\both.txt").IsValid());
+    EXPECT_TRUE(files.Exists("zz-tarn/ONLY2.txt"));
+    EXPECT_FALSE(files.Exists("zz-tarn/"));
+}
+
+TEST_F(FilesystemArchiveTest, MissingArchiveChangesNothing)
+{
+    ::testing::internal::CaptureStderr();
+    files.AddArchive(At("absent.pak"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Invalid archive\n");
+    AddArchive("later.pak", ArchiveBuilder().Add("zz-tarn/x", "x"));
+    EXPECT_TRUE(files.Exists("zz-tarn/x"));
+    EXPECT_FALSE(files.Exists("zz-tarn/y"));
+}
+
+TEST_F(FilesystemArchiveTest, ListingsUseACaseSensitivePrefix)
+{
+    AddArchive("a.pak", ArchiveBuilder()
+                            .Add("data/")
+                            .Add("data/a.png", "a")
+                            .Add("data/sub/")
+                            .Add("data/sub/deep.png", "d")
+                            .Add("Data/upper.png", "u")
+                            .Add("data\\win\\")
+                            .Add("top.txt", "t"));
+    AddArchive("b.pak", ArchiveBuilder().Add("data/a.png", "again"));
+
+    EXPECT_EQ(files.GetFiles("data/"), (std::vector<std::string>{"a.png", "deep.png", "a.png"}));
+    // The folder entry itself matches its own prefix; a backslash is not a folder separator.
+    EXPECT_EQ(files.GetFolders("data/"), (std::vector<std::string>{"data", "sub"}));
+    EXPECT_EQ(files.GetFolders("data\\"), (std::vector<std::string>{"data\\win"}));
+    EXPECT_EQ(files.GetFiles("Data/"), (std::vector<std::string>{"upper.png"}));
+    EXPECT_EQ(files.GetFiles(""),
+              (std::vector<std::string>{"a.png", "deep.png", "upper.png", "top.txt", "a.png"}));
+    EXPECT_EQ(files.GetFolders(""), (std::vector<std::string>{"data", "sub", "data\\win"}));
+    EXPECT_TRUE(files.GetFiles("nothing/").empty());
+}
+
+TEST_F(FilesystemArchiveTest, DiskListingComesFirst)
+{
+    folder.Write("game/disk.lua", "x");
+    const std::string prefix = At("game/");
+    AddArchive("a.pak", ArchiveBuilder().Add(prefix + "packed.lua", "y").Add(prefix + "levels/"));
+    EXPECT_EQ(files.GetFiles(prefix), (std::vector<std::string>{"disk.lua", "packed.lua"}));
+    EXPECT_EQ(files.GetFolders(prefix), (std::vector<std::string>{"levels"}));
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "IO/IO.h"
+
+#include "IO/Filesystem.h"
+
+namespace Tarn {
+
+namespace {
+
+std::string Before(const std::string& path, char mark)
+{
+    const std::size_t at = path.rfind(mark);
+    return at == std::string::npos ? path : path.substr(0, at);
+}
+
+}  // namespace
+
+bool IO::Exists(const std::string& path) const
+{
+    return Filesystem::Instance().Exists(path);
+}
+
+void IO::AddArchive(const std::string& path)
+{
+    Filesystem::Instance().AddArchive(path);
+}
+
+std::vector<std::string> IO::GetFolders(const std::string& path) const
+{
+    return Filesystem::Instance().GetFolders(path);
+}
+
+std::vector<std::string> IO::GetFiles(const std::string& path) const
+{
+    return Filesystem::Instance().GetFiles(path);
+}
+
+std::string IO::GetName(const std::string& path) const
+{
+    return Before(path, '.');
+}
+
+std::string IO::GetExtension(const std::string& path) const
+{
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+std::string IO::GetFolder(const std::string& path) const
+{
+    return Before(path, '/');
+}
+
+}  // namespace Tarn
