@@ -40,6 +40,8 @@ public:
     Archive& operator=(const Archive&) = delete;
 
     bool Load();
+    // False when the file could not be read or was not an archive.
+    bool IsLoaded() const { return fd >= 0; }
 
     int GetEntryCount() const { return static_cast<int>(entries.size()); }
     // Index of the first entry whose name equals `name` ignoring A-Z case; -1 when none.

@@ -25,14 +25,14 @@ std::string ReadWhole(const std::string& path)
 
 }  // namespace
 
-TarnResult RunTarn(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                   const std::map<std::string, std::string>& environment)
+TarnResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder, const std::map<std::string, std::string>& environment)
 {
     TempFolder capture;
     const std::string outPath = (capture.Path() / "out").string();
     const std::string errPath = (capture.Path() / "err").string();
 
-    std::vector<std::string> argv{TARN_BINARY};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
 
     const pid_t child = fork();

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the real tarn binary and collects what it wrote and how it ended.
+// Runs the real tarn binary (or another of ours) and collects what it wrote and how it ended.
 
 #include <map>
 #include <string>
@@ -13,5 +13,12 @@ struct TarnResult {
 
 // arguments: after the program name. environment: a value replaces the
 // variable, an empty value removes it. A run past 60 seconds is killed.
-TarnResult RunTarn(const std::vector<std::string>& arguments, const std::string& workingFolder = ".",
-                   const std::map<std::string, std::string>& environment = {});
+TarnResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder = ".",
+                      const std::map<std::string, std::string>& environment = {});
+
+inline TarnResult RunTarn(const std::vector<std::string>& arguments, const std::string& workingFolder = ".",
+                          const std::map<std::string, std::string>& environment = {})
+{
+    return RunProgram(TARN_BINARY, arguments, workingFolder, environment);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Creating, checking and unpacking Tarn archives, for the tarn-pack tool.
+// Every failure is a PackError with a message for the user; nothing is left
+// half-written (files are written to a temporary name, then renamed).
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Tarn::Pack {
+
+struct PackError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CreateOptions {
+    std::string signature = "TARN";  // or "PACK"
+    bool folderEntries = false;      // also store an entry "name/" per folder
+};
+
+// Packs every file below folder, named by its path relative to folder with
+// '/' separators, in byte order of the names: the same folder always gives
+// the same bytes. The archive itself is skipped when it lies inside folder.
+// Returns the number of entries written.
+int Create(const std::filesystem::path& folder, const std::filesystem::path& archive, const CreateOptions& options);
+
+// What is wrong with an archive; empty when every entry lies inside the file.
+std::vector<std::string> Verify(const std::filesystem::path& archive);
+
+// Writes every entry below target. Refuses names that are absolute, contain
+// a ".." component or would land outside target, and existing files unless
+// force is set; those checks run before anything is written.
+int Extract(const std::filesystem::path& archive, const std::filesystem::path& target, bool force);
+
+}  // namespace Tarn::Pack

@@ -1,0 +1,96 @@
+// tarn-pack: creates, lists, checks and unpacks Tarn archives.
+
+#include "IO/Archive.h"
+#include "Packer.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const usage =
+    "Usage:\n"
+    "  tarn-pack create [--signature TARN|PACK] [--folders] ARCHIVE FOLDER\n"
+    "      pack every file below FOLDER (names relative to it, '/' separators, sorted)\n"
+    "      --folders also stores an entry for each folder; the signature defaults to TARN\n"
+    "  tarn-pack list ARCHIVE\n"
+    "      print offset, size and name of every entry\n"
+    "  tarn-pack extract [--force] ARCHIVE FOLDER\n"
+    "      write every entry below FOLDER; existing files are kept unless --force\n"
+    "  tarn-pack verify ARCHIVE\n"
+    "      check that the directory and every entry lie inside the file\n"
+    "  tarn-pack --help\n";
+
+int Fail(const std::string& message)
+{
+    std::cerr << "tarn-pack: " << message << std::endl;
+    return 1;
+}
+
+int List(const std::string& path)
+{
+    Tarn::Archive archive(path);
+    if (!archive.IsLoaded()) return Fail(path + " is not a Tarn archive");
+    for (int i = 0; i < archive.GetEntryCount(); ++i) {
+        const Tarn::ArchiveEntry& entry = archive.GetEntry(i);
+        std::cout << entry.offset << '\t' << entry.size << '\t' << archive.GetEntryName(i) << '\n';
+    }
+    return 0;
+}
+
+int Run(std::vector<std::string> words)
+{
+    if (words.empty() || words[0] == "--help" || words[0] == "-h") {
+        std::cout << usage;
+        return words.empty() ? 1 : 0;
+    }
+    const std::string command = words[0];
+    words.erase(words.begin());
+    Tarn::Pack::CreateOptions options;
+    bool force = false;
+    std::vector<std::string> operands;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (command == "create" && words[i] == "--signature" && i + 1 < words.size())
+            options.signature = words[++i];
+        else if (command == "create" && words[i] == "--folders")
+            options.folderEntries = true;
+        else if (command == "extract" && words[i] == "--force")
+            force = true;
+        else if (words[i].rfind("--", 0) == 0)
+            return Fail("unknown option " + words[i] + " for " + command + "\n" + usage);
+        else
+            operands.push_back(words[i]);
+    }
+
+    if (command == "create" && operands.size() == 2) {
+        const int count = Tarn::Pack::Create(operands[1], operands[0], options);
+        std::cout << "packed " << count << " entries into " << operands[0] << std::endl;
+        return 0;
+    }
+    if (command == "list" && operands.size() == 1) return List(operands[0]);
+    if (command == "extract" && operands.size() == 2) {
+        const int count = Tarn::Pack::Extract(operands[0], operands[1], force);
+        std::cout << "extracted " << count << " entries into " << operands[1] << std::endl;
+        return 0;
+    }
+    if (command == "verify" && operands.size() == 1) {
+        const std::vector<std::string> problems = Tarn::Pack::Verify(operands[0]);
+        for (const std::string& problem : problems) std::cerr << operands[0] << ": " << problem << '\n';
+        if (problems.empty()) std::cout << operands[0] << ": ok" << std::endl;
+        return problems.empty() ? 0 : 1;
+    }
+    return Fail("unknown command or wrong operands\n" + std::string(usage));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
