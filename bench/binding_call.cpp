@@ -4,6 +4,7 @@
 // call cost itself can be read off. Prints the ratio bound / hand-written.
 
 #include "Core/Binding.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,31 +77,18 @@ BENCHMARK(EmptyLoop);
 BENCHMARK(HandWrittenCall);
 BENCHMARK(BoundCall);
 
-// Collects the per-run times so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double empty = reporter.times["EmptyLoop"];
-    const double hand = reporter.times["HandWrittenCall"];
-    const double bound = reporter.times["BoundCall"];
+    RunBenchmarks(argc, argv, reporter);
+    const double empty = reporter.Time("EmptyLoop");
+    const double hand = reporter.Time("HandWrittenCall");
+    const double bound = reporter.Time("BoundCall");
     if (hand > 0 && hand > empty) {
         std::printf("\nbound / hand-written, whole loop: %.3f\n", bound / hand);
         std::printf("bound / hand-written, call only (empty loop subtracted): %.3f\n", (bound - empty) / (hand - empty));
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Tarn needs, builds it twice (plain, and with AddressSanitizer +
-# UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb.
+# UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb,
+# then fuzzes the archive reader.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +40,24 @@ run_suite() {
 
 run_suite build
 run_suite build-asan
+
+# The archive reader takes arbitrary bytes for a minute under libFuzzer.
+echo "== fuzzing the archive reader"
+if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DTARN_FUZZ=ON -DTARN_TESTS=OFF -DTARN_BENCHMARKS=OFF \
+     --target archive_fuzzer; then
+  corpus=$(mktemp -d)
+  if ./build-fuzz/archive_fuzzer -max_total_time="${TARN_FUZZ_SECONDS:-60}" -print_final_stats=1 \
+       "$corpus" tests/fuzz/seeds > build-fuzz/fuzz.log 2>&1; then
+    tail -n 12 build-fuzz/fuzz.log
+    passed=$((passed + 1))
+  else
+    cat build-fuzz/fuzz.log
+    failed=$((failed + 1))
+  fi
+  rm -rf "$corpus"
+else
+  failed=$((failed + 1))
+fi
 
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || status=1
