@@ -1,5 +1,6 @@
 // The program entry: parse the command line, build the game, run it.
 
+#include "AI/AI.h"
 #include "Core/CommandLine.h"
 #include "Core/ScriptedGame.h"
 
@@ -24,7 +25,11 @@ int main(int argc, char** argv)
     }
 
     try {
+        // The AI module outlives the game and its Lua state; its destruction
+        // cancels and joins every path search still running.
+        Tarn::AI ai;
         Tarn::ScriptedGame game(commandLine.args, commandLine.options);
+        ai.Register(game.GetLuaState());
         const Tarn::RunResult result = game.Run();
         return result == Tarn::RunResult::ScriptFailed && commandLine.options.exitOnError ? 2 : 0;
     } catch (const std::exception& e) {
