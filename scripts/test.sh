@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Tarn needs, builds it twice (plain, and with AddressSanitizer +
 # UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb,
-# then fuzzes the archive reader.
+# runs the path-finding tests under ThreadSanitizer, then fuzzes the archive reader.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +40,21 @@ run_suite() {
 
 run_suite build
 run_suite build-asan
+
+# Everything with threads, under ThreadSanitizer.
+echo "== path finding under ThreadSanitizer"
+if bash scripts/build.sh build-tsan -DTARN_SANITIZE_THREAD=ON -DTARN_BENCHMARKS=OFF -DTARN_WARNINGS_AS_ERRORS=ON \
+     --target tarn_ai_tests; then
+  if TSAN_OPTIONS="halt_on_error=1" ./build-tsan/tests/tarn_ai_tests > build-tsan/tsan.log 2>&1; then
+    tail -n 3 build-tsan/tsan.log
+    passed=$((passed + $(grep -c '^\[       OK \]' build-tsan/tsan.log)))
+  else
+    cat build-tsan/tsan.log
+    failed=$((failed + 1))
+  fi
+else
+  failed=$((failed + 1))
+fi
 
 # The archive reader takes arbitrary bytes for a minute under libFuzzer.
 echo "== fuzzing the archive reader"

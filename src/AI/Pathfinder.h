@@ -38,10 +38,11 @@ public:
     int GetGoalX() const { return goalX; }
     int GetGoalY() const { return goalY; }
 
-    // What the last Run of any job measured, for benchmarks.
+    // What this job's search measured, for benchmarks.
     struct Statistics {
         long long expansions = 0;
-        long long peakHeapEntries = 0;
+        long long peakOpen = 0;     // open nodes at most
+        long long searchBytes = 0;  // the search state at its largest
     };
     Statistics GetStatistics() const { return statistics; }
 
