@@ -39,6 +39,13 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
         }
         if (option == "--exit-on-error") {
             line.options.exitOnError = true;
+        } else if (option == "--screenshot") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                line.action = Action::Fail;
+                line.error = "--screenshot needs a file name";
+                return line;
+            }
+            line.options.screenshot = argv[++i];
         } else if (option == "--frames") {
             if (i + 1 >= argc || !ParseFrameCount(argv[i + 1], line.options.frameLimit)) {
                 line.action = Action::Fail;
@@ -81,6 +88,8 @@ const char* CommandLine::Usage()
            "  --frames N        run N frames (Update and Draw N times each), then quit\n"
            "                    as if the window had been closed\n"
            "  --exit-on-error   after a script error, print it and exit with code 2\n"
+           "  --screenshot FILE when the program ends, save the last presented frame\n"
+           "                    as a PNG\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "  --                end of options\n"

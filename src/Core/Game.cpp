@@ -8,8 +8,9 @@
 namespace Tarn {
 
 Game::Game(std::vector<std::string> args, RunOptions options)
-    : args(std::move(args)), options(options)
+    : args(std::move(args)), graphics(&window), options(std::move(options))
 {
+    window.CaptureFrames(!this->options.screenshot.empty());
 }
 
 Game::~Game()
@@ -28,6 +29,7 @@ RunResult Game::Run()
             if (window.IsOpen()) {
                 window.Clear(0, 0, 0);
                 Draw();
+                graphics.EndFrame();
                 window.Display();
             }
             CountFrame();
@@ -36,6 +38,8 @@ RunResult Game::Run()
         std::cerr << e.what() << std::endl;
         result = RunResult::ScriptFailed;
     }
+    if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot))
+        std::cerr << "Cannot write the screenshot " << options.screenshot << std::endl;
     window.Close();
     return result;
 }

@@ -3,6 +3,7 @@
 // runs the main loop. A concrete game supplies Init, Update and Draw.
 
 #include "Core/Window.h"
+#include "Graphics/Graphics.h"
 #include "IO/IO.h"
 
 #include <string>
@@ -14,6 +15,7 @@ namespace Tarn {
 struct RunOptions {
     int frameLimit = 0;        // > 0: end the loop after this many frames
     bool exitOnError = false;  // a script failure ends the run at once
+    std::string screenshot;    // where to save the last presented frame, if anywhere
 };
 
 enum class RunResult { Closed, ScriptFailed };
@@ -37,6 +39,7 @@ protected:
 
     std::vector<std::string> args;
     Window window;
+    Graphics graphics;
     IO io;
 
 private:

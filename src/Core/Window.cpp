@@ -10,6 +10,10 @@
 #include <X11/Xlib.h>
 #include <GL/glu.h>
 
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <streambuf>
@@ -80,7 +84,7 @@ void Window::DisplayCheck::Release()
 
 Window::Window()
 {
-    videoMode = sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32);
+    SetVideoMode(width, height);
     Create();
     displayCheck.Release();
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -142,7 +146,45 @@ void Window::Clear(unsigned char r, unsigned char g, unsigned char b)
 
 void Window::Display()
 {
+    if (capturing && width > 0 && height > 0) {
+        frameWidth = width;
+        frameHeight = height;
+        lastFrame.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame.data());
+    }
     window.display();
+}
+
+bool Window::SaveLastFrame(const std::string& path) const
+{
+    if (lastFrame.empty()) return false;
+    // Written beside the destination, then renamed: never a half-written file.
+    const std::string temporary = path + ".partial";
+    const int stride = frameWidth * 4;
+    const unsigned char* topRow = lastFrame.data() + static_cast<std::size_t>(frameHeight - 1) * stride;
+    if (stbi_write_png(temporary.c_str(), frameWidth, frameHeight, 4, topRow, -stride) == 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+void Window::SetVideoMode(int newWidth, int newHeight)
+{
+    // X refuses windows of no pixels, and sizes beyond its 16-bit range.
+    const auto side = [](int value) { return static_cast<unsigned>(std::clamp(value, 1, 16384)); };
+    videoMode = sf::VideoMode(side(newWidth), side(newHeight), 32);
+}
+
+void Window::SetClientSize(int newWidth, int newHeight)
+{
+    SetVideoMode(newWidth, newHeight);
+    window.setSize({videoMode.width, videoMode.height});
+    width = newWidth;
+    height = newHeight;
+    SetViewport();
 }
 
 void Window::Close()

@@ -8,6 +8,7 @@
 #include <SFML/Window/Window.hpp>
 
 #include <string>
+#include <vector>
 
 namespace Tarn {
 
@@ -38,6 +39,18 @@ public:
     // Ends the game loop after the current frame, as a user closing the window does.
     void RequestClose() { open = false; }
 
+    // videoMode for a client size; sizes the OS cannot make are raised to 1.
+    void SetVideoMode(int newWidth, int newHeight);
+    // Resizes the client area without re-creating the window.
+    void SetClientSize(int newWidth, int newHeight);
+
+    // When capturing, every presented frame is read back first, so the last
+    // one can be saved when the program ends.
+    void CaptureFrames(bool enabled) { capturing = enabled; }
+    // Writes the last presented frame as a PNG; false when there is none or
+    // the file cannot be written.
+    bool SaveLastFrame(const std::string& path) const;
+
 private:
     // Constructed before the SFML members, whose construction already needs
     // the X server: SFML aborts the process when there is none. The probe
@@ -65,6 +78,11 @@ public:
 
 private:
     void SetViewport() const;
+
+    bool capturing = false;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    std::vector<unsigned char> lastFrame;  // RGBA rows, bottom row first
 };
 
 }  // namespace Tarn

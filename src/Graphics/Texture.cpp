@@ -1,7 +1,133 @@
 #include "Graphics/Texture.h"
 
+#include "Graphics/Color.h"
+
+#include <cstring>
+#include <vector>
+
 namespace Tarn {
 
 bool Texture::nonPowerOfTwo = false;
+
+namespace {
+
+// Binds a texture for the lifetime of the object, then restores what was bound.
+class BindingGuard {
+public:
+    explicit BindingGuard(const Texture& texture)
+    {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        previous = static_cast<GLuint>(bound);
+        texture.Bind();
+    }
+    ~BindingGuard() { glBindTexture(GL_TEXTURE_2D, previous); }
+    BindingGuard(const BindingGuard&) = delete;
+    BindingGuard& operator=(const BindingGuard&) = delete;
+
+private:
+    GLuint previous = 0;
+};
+
+void SetFilters(bool smooth)
+{
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+}  // namespace
+
+Texture::Texture()
+{
+    glGenTextures(1, &name);
+}
+
+Texture::~Texture()
+{
+    if (name != 0) glDeleteTextures(1, &name);
+}
+
+void Texture::Bind() const
+{
+    if (name != 0) glBindTexture(GL_TEXTURE_2D, name);
+}
+
+int Texture::StorageSize(int size)
+{
+    if (nonPowerOfTwo) return size;
+    int storage = 1;
+    while (storage < size && storage < (1 << 30)) storage *= 2;
+    return storage;
+}
+
+void Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GLint internalFormat, GLenum newFormat,
+                     bool smooth)
+{
+    const int storageWidth = StorageSize(newWidth);
+    const int storageHeight = StorageSize(newHeight);
+
+    // Without non-power-of-two support the picture goes into the top-left
+    // corner of transparent storage.
+    std::vector<std::uint8_t> margin;
+    const std::uint8_t* texels = pixels;
+    if (pixels != nullptr && (storageWidth != newWidth || storageHeight != newHeight)) {
+        const std::size_t bytesPerTexel = internalFormat == GL_RGBA8 ? 4 : 1;
+        const std::size_t rowBytes = static_cast<std::size_t>(newWidth) * bytesPerTexel;
+        const std::size_t storageRowBytes = static_cast<std::size_t>(storageWidth) * bytesPerTexel;
+        margin.assign(storageRowBytes * static_cast<std::size_t>(storageHeight), 0);
+        for (int row = 0; row < newHeight; ++row)
+            std::memcpy(margin.data() + static_cast<std::size_t>(row) * storageRowBytes,
+                        pixels + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+        texels = margin.data();
+    }
+
+    // Single bytes per texel (font atlases) need byte-aligned rows.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    BindingGuard binding(*this);
+    format = newFormat;
+    if (hasStorage && storageWidth == textureWidth && storageHeight == textureHeight) {
+        if (texels != nullptr)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, textureWidth, textureHeight, format, GL_UNSIGNED_BYTE, texels);
+        width = newWidth;
+        height = newHeight;
+    } else {
+        if (hasStorage) {
+            glDeleteTextures(1, &name);
+            glGenTextures(1, &name);
+            Bind();
+        }
+        textureWidth = storageWidth;
+        textureHeight = storageHeight;
+        width = newWidth;
+        height = newHeight;
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, textureWidth, textureHeight, 0, format, GL_UNSIGNED_BYTE,
+                     texels);
+        hasStorage = true;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetFilters(smooth);
+}
+
+void Texture::SetSmooth(bool smooth)
+{
+    BindingGuard binding(*this);
+    SetFilters(smooth);
+}
+
+void Texture::SetPixel(int x, int y, const Color& color)
+{
+    BindingGuard binding(*this);
+    const std::uint8_t texel[4] = {color.r, color.g, color.b, color.a};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 1, 1, format, GL_UNSIGNED_BYTE, texel);
+}
+
+void Texture::SetRepeat() const
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
 
 }  // namespace Tarn

@@ -1,14 +1,56 @@
 #pragma once
-// An OpenGL texture. For now only the process-wide capability flag that the
-// window sets from the driver's extension string.
+// An OpenGL texture: one texture name, the size of the picture it holds and
+// the size of its storage. Without non-power-of-two support the storage is
+// rounded up to powers of two and the picture sits in its top-left corner
+// with a transparent margin. Every operation restores the caller's texture
+// binding, so it can run in the middle of a batch.
+
+#include <GL/gl.h>
+
+#include <cstdint>
 
 namespace Tarn {
 
+struct Color;
+
 class Texture {
 public:
-    // True when the driver stores textures of any size; otherwise storage is
-    // rounded up to powers of two.
+    // True when the driver stores textures of any size.
     static bool nonPowerOfTwo;
+
+    // Needs a current OpenGL context.
+    Texture();
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    void Bind() const;
+    // Allocates or refreshes the storage from a picture; pixels may be null.
+    void Upload(int width, int height, const std::uint8_t* pixels, GLint internalFormat, GLenum format, bool smooth);
+    void SetSmooth(bool smooth);
+    void SetPixel(int x, int y, const Color& color);
+    // Sampling outside 0...1 repeats the picture (parallax layers); the
+    // texture must be the bound one.
+    void SetRepeat() const;
+
+    GLuint GetName() const { return name; }
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    int GetTextureWidth() const { return textureWidth; }
+    int GetTextureHeight() const { return textureHeight; }
+
+    // The storage side for a picture side: itself with non-power-of-two
+    // support, else the smallest power of two not below it (at least 1).
+    static int StorageSize(int size);
+
+private:
+    GLuint name = 0;
+    bool hasStorage = false;
+    int width = 0;
+    int height = 0;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    GLenum format = 0;
 };
 
 }  // namespace Tarn

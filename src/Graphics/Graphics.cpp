@@ -1,0 +1,285 @@
+#include "Graphics/Graphics.h"
+
+#include "Core/Window.h"
+#include "IO/Filesystem.h"
+
+#include <SFML/System/Sleep.hpp>
+#include <SFML/Window/Context.hpp>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <iostream>
+
+namespace Tarn {
+
+namespace {
+
+std::uint8_t ClampByte(int value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+}  // namespace
+
+Graphics::Graphics(Window* window) : window(window) {}
+
+Graphics::~Graphics()
+{
+    // The window may already be closed: a context of our own keeps the
+    // texture deletions valid.
+    if (images.empty()) return;
+    sf::Context context;
+    images.clear();
+}
+
+Image* Graphics::FindImage(int handle) const
+{
+    const auto found = images.find(handle);
+    return found == images.end() ? nullptr : found->second.get();
+}
+
+void Graphics::EndFrame()
+{
+    quads.End();
+    primitives.End();
+    batchMode = BatchMode::None;
+}
+
+void Graphics::UseQuads()
+{
+    if (batchMode == BatchMode::Quads) return;
+    primitives.End();
+    quads.Begin(true);
+    batchMode = BatchMode::Quads;
+}
+
+void Graphics::UsePrimitives()
+{
+    if (batchMode == BatchMode::Primitives) return;
+    quads.End();
+    primitives.Begin(true);
+    batchMode = BatchMode::Primitives;
+}
+
+void Graphics::ResetDrawState()
+{
+    color = Color();
+    sourceRect = Rect();
+    quads.rotation = IdentityMatrix();
+    quads.scale = IdentityMatrix();
+}
+
+void Graphics::SwapBuffers()
+{
+    EndFrame();
+    window->Display();
+}
+
+void Graphics::Close()
+{
+    window->RequestClose();
+}
+
+void Graphics::Sleep(float seconds)
+{
+    if (!(seconds >= 0.0f)) return;
+    const float milliseconds = seconds * 1000.0f;
+    sf::sleep(sf::milliseconds(milliseconds >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(milliseconds)));
+}
+
+int Graphics::LoadImage(const std::string& path)
+{
+    std::unique_ptr<Image> image;
+    {
+        const File file = Filesystem::Instance().Open(path);
+        if (!file.IsValid()) return 0;
+        image = std::make_unique<Image>();
+        if (!image->LoadFromMemory(file.data.data(), file.GetSize())) return 0;
+    }
+    images[++lastImageHandle] = std::move(image);
+    return lastImageHandle;
+}
+
+int Graphics::CreateImage(int width, int height)
+{
+    if (width <= 0 || height <= 0) return 0;
+    auto image = std::make_unique<Image>();
+    if (!image->Create(width, height)) return 0;
+    images[++lastImageHandle] = std::move(image);
+    return lastImageHandle;
+}
+
+void Graphics::DeleteImage(int handle)
+{
+    const auto found = images.find(handle);
+    if (found == images.end()) return;
+    quads.ForgetTexture(*found->second);
+    images.erase(found);
+}
+
+void Graphics::DrawImage(int handle, int x, int y)
+{
+    const Image* image = FindImage(handle);
+    if (image == nullptr) return;
+    UseQuads();
+    quads.DrawImage(*image, x, y, sourceRect, color);
+    ResetDrawState();
+}
+
+void Graphics::DrawQuad(int handle, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    const Image* image = FindImage(handle);
+    if (image == nullptr) return;
+    UseQuads();
+    const int corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+    quads.DrawQuad(*image, corners, sourceRect, color);
+    ResetDrawState();
+}
+
+void Graphics::DrawParallax(int handle, int x, int y, int width, int height, int offsetX, int offsetY)
+{
+    const Image* image = FindImage(handle);
+    if (image == nullptr) return;
+    UseQuads();
+    quads.DrawParallax(*image, x, y, width, height, offsetX, offsetY, color);
+    ResetDrawState();
+}
+
+void Graphics::DrawTransition(int handle, float threshold)
+{
+    const Image* image = FindImage(handle);
+    if (image == nullptr) return;
+    UseQuads();
+    quads.DrawTransition(*image, window->width, window->height, threshold);
+    ResetDrawState();
+}
+
+void Graphics::SetImageFiltering(int handle, bool smooth)
+{
+    if (Image* image = FindImage(handle)) image->SetSmooth(smooth);
+}
+
+void Graphics::SetImagePixel(int handle, int x, int y)
+{
+    Image* image = FindImage(handle);
+    if (image == nullptr) return;
+    if (x >= 0 && y >= 0) image->SetPixel(x, y, color);
+    ResetDrawState();
+}
+
+int Graphics::GetImageWidth(int handle) const
+{
+    const Image* image = FindImage(handle);
+    return image != nullptr ? image->GetWidth() : 0;
+}
+
+int Graphics::GetImageHeight(int handle) const
+{
+    const Image* image = FindImage(handle);
+    return image != nullptr ? image->GetHeight() : 0;
+}
+
+void Graphics::DrawRectangle(int x, int y, int width, int height, bool filled)
+{
+    UsePrimitives();
+    primitives.DrawRectangle({x, y, width, height}, color, filled, 1.0f);
+    ResetDrawState();
+}
+
+void Graphics::DrawLine(int x1, int y1, int x2, int y2)
+{
+    UsePrimitives();
+    primitives.DrawLine(x1, y1, x2, y2, color, 1.0f);
+    ResetDrawState();
+}
+
+void Graphics::SetColor(int r, int g, int b, int a)
+{
+    color = {ClampByte(r), ClampByte(g), ClampByte(b), ClampByte(a)};
+}
+
+void Graphics::SetRotation(float angle)
+{
+    quads.rotation = RotationMatrix(angle);
+}
+
+void Graphics::SetScale(float sx, float sy)
+{
+    quads.scale = ScaleMatrix(sx, sy);
+}
+
+void Graphics::SetClipping(int x, int y, int width, int height)
+{
+    sourceRect = {x, y, width, height};
+}
+
+void Graphics::Resize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    window->SetClientSize(width, height);
+    if (window->fullscreen) return;
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const int left = std::max(static_cast<int>(desktop.width) / 2 - width / 2, 0);
+    const int top = std::max(static_cast<int>(desktop.height) / 2 - height / 2, 0);
+    window->window.setPosition({left, top});
+}
+
+void Graphics::Rename(const std::string& title)
+{
+    window->title = title;
+    window->Create();
+}
+
+void Graphics::CheckFullscreenMode()
+{
+    window->SetVideoMode(window->width, window->height);
+    if (window->videoMode.isValid()) return;
+    std::cout << "Unsupported video mode : " << window->width << "*" << window->height << std::endl;
+    window->fullscreen = false;
+}
+
+void Graphics::SetFullscreen(bool enabled)
+{
+    if (enabled == window->fullscreen) return;
+    window->fullscreen = enabled;
+    CheckFullscreenMode();
+    window->Create();
+}
+
+void Graphics::SetIcon(const std::string& path)
+{
+    const File file = Filesystem::Instance().Open(path);
+    if (!file.IsValid()) return;
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data.data(), file.GetSize(), &w, &h, &channels, 4);
+    if (pixels == nullptr) return;
+    window->window.setIcon(static_cast<unsigned>(w), static_cast<unsigned>(h), pixels);
+    stbi_image_free(pixels);
+}
+
+void Graphics::SetWindow(const std::string& title, int width, int height, bool fullscreen)
+{
+    window->title = title;
+    window->width = width;
+    window->height = height;
+    window->fullscreen = fullscreen;
+    window->SetVideoMode(width, height);
+    if (fullscreen) CheckFullscreenMode();
+    window->Create();
+}
+
+int Graphics::GetWidth() const
+{
+    return window->width;
+}
+
+int Graphics::GetHeight() const
+{
+    return window->height;
+}
+
+}  // namespace Tarn

@@ -1,0 +1,85 @@
+#pragma once
+// The script module Tarn.Graphics: the window operations, the image handle
+// table, the one-shot draw state (colour, source rectangle, rotation, scale:
+// every draw call uses it and then resets it) and the two renderers, of which
+// at most one has an open batch, so the screen shows draws in call order.
+
+#include "Core/IScriptModule.h"
+#include "Graphics/Color.h"
+#include "Graphics/Image.h"
+#include "Graphics/PrimitiveRenderer.h"
+#include "Graphics/QuadRenderer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Tarn {
+
+class Window;
+
+class Graphics : public IScriptModule {
+public:
+    explicit Graphics(Window* window);
+    ~Graphics() override;
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    void Register(lua_State* L) override;
+
+    // Draws what is pending; called by the game loop after Draw.
+    void EndFrame();
+
+    void SwapBuffers();
+    void Close();
+    void Sleep(float seconds);
+    int LoadImage(const std::string& path);
+    int CreateImage(int width, int height);
+    void DeleteImage(int image);
+    void DrawImage(int image, int x, int y);
+    void DrawQuad(int image, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void DrawParallax(int image, int x, int y, int width, int height, int offsetX, int offsetY);
+    void DrawTransition(int image, float threshold);
+    void SetImageFiltering(int image, bool smooth);
+    void SetImagePixel(int image, int x, int y);
+    int GetImageWidth(int image) const;
+    int GetImageHeight(int image) const;
+    void DrawRectangle(int x, int y, int width, int height, bool filled);
+    void DrawLine(int x1, int y1, int x2, int y2);
+    void SetColor(int r, int g, int b, int a);
+    void SetRotation(float angle);
+    void SetScale(float sx, float sy);
+    void SetClipping(int x, int y, int width, int height);
+    void Resize(int width, int height);
+    void Rename(const std::string& title);
+    void SetFullscreen(bool enabled);
+    void SetIcon(const std::string& path);
+    void SetWindow(const std::string& title, int width, int height, bool fullscreen);
+    int GetWidth() const;
+    int GetHeight() const;
+
+    // Draw calls handed to OpenGL so far, both renderers together.
+    long long GetDrawCalls() const { return quads.GetStats().drawCalls + primitives.GetStats().drawCalls; }
+
+private:
+    enum class BatchMode { None, Quads, Primitives };
+
+    Image* FindImage(int handle) const;
+    void UseQuads();
+    void UsePrimitives();
+    void ResetDrawState();
+    // Writes the "Unsupported video mode" line and falls back to a window
+    // when the requested fullscreen mode does not exist.
+    void CheckFullscreenMode();
+
+    Window* window;
+    Color color;
+    Rect sourceRect;
+    std::map<int, std::unique_ptr<Image>> images;
+    int lastImageHandle = 0;
+    QuadRenderer quads;
+    PrimitiveRenderer primitives;
+    BatchMode batchMode = BatchMode::None;
+};
+
+}  // namespace Tarn

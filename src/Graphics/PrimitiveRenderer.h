@@ -1,0 +1,44 @@
+#pragma once
+// Batches untextured lines and rectangles, filled or outlined: one
+// glDrawArrays per run of shapes of the same kind.
+
+#include "Graphics/Color.h"
+#include "Graphics/RenderStats.h"
+#include "Graphics/Vertex.h"
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace Tarn {
+
+class PrimitiveRenderer {
+public:
+    PrimitiveRenderer() = default;
+    PrimitiveRenderer(const PrimitiveRenderer&) = delete;
+    PrimitiveRenderer& operator=(const PrimitiveRenderer&) = delete;
+
+    void Begin(bool blend);
+    void Flush();
+    void End();
+
+    // Draw operations do nothing while no batch is open.
+    void DrawLine(int x1, int y1, int x2, int y2, Color color, float width);
+    void DrawRectangle(const Rect& rect, Color color, bool filled, float width);
+
+    const RenderStats& GetStats() const { return stats; }
+
+private:
+    // Shapes of another primitive, or a new line width, draw what is pending first.
+    void Prepare(GLenum wanted, float width);
+    void Append(int x, int y, Color color);
+
+    bool active = false;
+    bool outline = false;
+    float lineWidth = 1.0f;
+    GLenum primitive = 0;
+    std::vector<Vertex> vertices;
+    RenderStats stats;
+};
+
+}  // namespace Tarn

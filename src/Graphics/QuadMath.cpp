@@ -1,0 +1,129 @@
+#include "Graphics/QuadMath.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace Tarn {
+
+namespace {
+
+// Source rectangle coordinates are taken as unsigned 32-bit numbers, so a
+// negative x or y lands far outside 0...1 (where clamped sampling repeats the edge).
+float Coordinate(int position, int size)
+{
+    return static_cast<float>(static_cast<std::uint32_t>(position)) / static_cast<float>(size);
+}
+
+struct TexCoords {
+    float s0, t0, s1, t1;
+};
+
+TexCoords SourceCoords(const TextureSize& texture, const Rect& source, int& w, int& h)
+{
+    w = source.width != 0 ? source.width : texture.width;
+    h = source.height != 0 ? source.height : texture.height;
+    const auto add = [](int a, int b) {
+        return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    };
+    return {Coordinate(source.x, texture.textureWidth), Coordinate(source.y, texture.textureHeight),
+            Coordinate(add(source.x, w), texture.textureWidth), Coordinate(add(source.y, h), texture.textureHeight)};
+}
+
+void Corner(Vertex& vertex, int x, int y, float u, float v, Color color)
+{
+    vertex = {x, y, u, v, color};
+}
+
+}  // namespace
+
+Matrix4 IdentityMatrix()
+{
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+Matrix4 RotationMatrix(double angle)
+{
+    const auto a = static_cast<float>(angle);
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+Matrix4 ScaleMatrix(float sx, float sy)
+{
+    return {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+Matrix4 Multiply(const Matrix4& a, const Matrix4& b)
+{
+    Matrix4 result{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
+            result[column * 4 + row] = sum;
+        }
+    return result;
+}
+
+void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source, Color color, const Matrix4& scale,
+                   const Matrix4& rotation, Vertex out[4])
+{
+    int w = 0;
+    int h = 0;
+    const TexCoords uv = SourceCoords(texture, source, w, h);
+    const int hw = w / 2;
+    const int hh = h / 2;
+    const Matrix4 m = Multiply(scale, rotation);
+    const int ax = x + static_cast<int>(static_cast<float>(hw) * scale[0]);
+    const int ay = y + static_cast<int>(static_cast<float>(hh) * scale[5]);
+    const int offsets[4][2] = {{-hw, -hh}, {w - hw, -hh}, {w - hw, h - hh}, {-hw, h - hh}};
+    const float u[4] = {uv.s0, uv.s1, uv.s1, uv.s0};
+    const float v[4] = {uv.t0, uv.t0, uv.t1, uv.t1};
+    for (int i = 0; i < 4; ++i) {
+        const auto cx = static_cast<float>(offsets[i][0]);
+        const auto cy = static_cast<float>(offsets[i][1]);
+        const float px = m[0] * cx + m[4] * cy + m[12];
+        const float py = m[1] * cx + m[5] * cy + m[13];
+        Corner(out[i], ax + static_cast<int>(px), ay + static_cast<int>(py), u[i], v[i], color);
+    }
+}
+
+void MakeFreeQuad(const TextureSize& texture, const int corners[8], const Rect& source, Color color, Vertex out[4])
+{
+    int w = 0;
+    int h = 0;
+    const TexCoords uv = SourceCoords(texture, source, w, h);
+    Corner(out[0], corners[0], corners[1], uv.s0, uv.t0, color);
+    Corner(out[1], corners[2], corners[3], uv.s1, uv.t0, color);
+    Corner(out[2], corners[4], corners[5], uv.s1, uv.t1, color);
+    Corner(out[3], corners[6], corners[7], uv.s0, uv.t1, color);
+}
+
+void MakeParallaxQuad(const TextureSize& texture, int x, int y, int width, int height, int offsetX, int offsetY,
+                      Color color, Vertex out[4])
+{
+    const auto w = static_cast<float>(texture.width);
+    const auto h = static_cast<float>(texture.height);
+    const float s0 = -static_cast<float>(offsetX) / w;
+    const float t0 = -static_cast<float>(offsetY) / h;
+    const float s1 = static_cast<float>(width) / w - static_cast<float>(offsetX) / w;
+    const float t1 = static_cast<float>(height) / h - static_cast<float>(offsetY) / h;
+    Corner(out[0], x, y, s0, t0, color);
+    Corner(out[1], x + width, y, s1, t0, color);
+    Corner(out[2], x + width, y + height, s1, t1, color);
+    Corner(out[3], x, y + height, s0, t1, color);
+}
+
+void MakeTransitionQuad(const TextureSize& texture, int width, int height, Vertex out[4])
+{
+    const float smax = static_cast<float>(texture.width) / static_cast<float>(texture.textureWidth);
+    const float tmax = static_cast<float>(texture.height) / static_cast<float>(texture.textureHeight);
+    const Color white;
+    Corner(out[0], 0, 0, 0, 0, white);
+    Corner(out[1], width, 0, smax, 0, white);
+    Corner(out[2], width, height, smax, tmax, white);
+    Corner(out[3], 0, height, 0, tmax, white);
+}
+
+}  // namespace Tarn

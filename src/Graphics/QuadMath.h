@@ -1,0 +1,46 @@
+#pragma once
+// The vertex arithmetic of the textured quads, apart from OpenGL so it can
+// be tested exactly: positions are whole pixels cut toward zero, texture
+// coordinates come from the storage size so a power-of-two margin is never
+// shown.
+
+#include "Graphics/Color.h"
+#include "Graphics/Vertex.h"
+
+#include <array>
+
+namespace Tarn {
+
+// A 4x4 matrix in OpenGL's column-major order.
+using Matrix4 = std::array<float, 16>;
+
+Matrix4 IdentityMatrix();
+// Rotation by angle radians (rounded to single precision first); positive
+// turns clockwise on screen, since y grows downwards.
+Matrix4 RotationMatrix(double angle);
+Matrix4 ScaleMatrix(float sx, float sy);
+Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
+
+// What the arithmetic needs of a texture: picture and storage sizes.
+struct TextureSize {
+    int width;
+    int height;
+    int textureWidth;
+    int textureHeight;
+};
+
+// An image (or its source rectangle; width or height 0 means the whole
+// picture) with its top-left corner at (x, y), turned about its centre by
+// rotation and then stretched by scale.
+void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source, Color color, const Matrix4& scale,
+                   const Matrix4& rotation, Vertex out[4]);
+// The source rectangle on a free quadrilateral, corners clockwise from the
+// one that gets the source's top-left.
+void MakeFreeQuad(const TextureSize& texture, const int corners[8], const Rect& source, Color color, Vertex out[4]);
+// The picture repeated over a rectangle, shifted right and down by the offsets.
+void MakeParallaxQuad(const TextureSize& texture, int x, int y, int width, int height, int offsetX, int offsetY,
+                      Color color, Vertex out[4]);
+// The picture stretched over a whole window, opaque white.
+void MakeTransitionQuad(const TextureSize& texture, int width, int height, Vertex out[4]);
+
+}  // namespace Tarn

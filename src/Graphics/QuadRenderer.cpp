@@ -1,0 +1,122 @@
+#include "Graphics/QuadRenderer.h"
+
+#include "Graphics/Texture.h"
+
+namespace Tarn {
+
+namespace {
+
+TextureSize SizeOf(const Texture& texture)
+{
+    return {texture.GetWidth(), texture.GetHeight(), texture.GetTextureWidth(), texture.GetTextureHeight()};
+}
+
+}  // namespace
+
+void QuadRenderer::Begin(bool blend)
+{
+    if (active) return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    boundTexture = 0;
+    glDisable(GL_CULL_FACE);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    active = true;
+}
+
+void QuadRenderer::Flush()
+{
+    if (!active || vertices.empty()) return;
+    const auto* base = reinterpret_cast<const char*>(vertices.data());
+    glVertexPointer(2, GL_INT, sizeof(Vertex), base);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats.drawCalls;
+    stats.vertices += static_cast<long long>(vertices.size());
+    vertices.clear();
+}
+
+void QuadRenderer::End()
+{
+    if (!active) return;
+    Flush();
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    active = false;
+}
+
+void QuadRenderer::UseTexture(const Texture& texture)
+{
+    if (boundTexture == texture.GetName()) return;
+    Flush();
+    texture.Bind();
+    boundTexture = texture.GetName();
+}
+
+void QuadRenderer::ForgetTexture(const Texture& texture)
+{
+    if (boundTexture != texture.GetName()) return;
+    Flush();
+    boundTexture = 0;
+}
+
+void QuadRenderer::AddQuad(const Texture& texture, const Vertex quad[4])
+{
+    if (!active) return;
+    UseTexture(texture);
+    vertices.insert(vertices.end(), quad, quad + 4);
+}
+
+void QuadRenderer::DrawImage(const Texture& texture, int x, int y, const Rect& source, Color color)
+{
+    Vertex quad[4];
+    MakeImageQuad(SizeOf(texture), x, y, source, color, scale, rotation, quad);
+    AddQuad(texture, quad);
+}
+
+void QuadRenderer::DrawQuad(const Texture& texture, const int corners[8], const Rect& source, Color color)
+{
+    Vertex quad[4];
+    MakeFreeQuad(SizeOf(texture), corners, source, color, quad);
+    AddQuad(texture, quad);
+}
+
+void QuadRenderer::DrawParallax(const Texture& texture, int x, int y, int width, int height, int offsetX, int offsetY,
+                                Color color)
+{
+    if (!active) return;
+    UseTexture(texture);
+    texture.SetRepeat();
+    Vertex quad[4];
+    MakeParallaxQuad(SizeOf(texture), x, y, width, height, offsetX, offsetY, color, quad);
+    vertices.insert(vertices.end(), quad, quad + 4);
+}
+
+void QuadRenderer::DrawTransition(const Texture& texture, int width, int height, float threshold)
+{
+    if (!active) return;
+    Flush();
+    UseTexture(texture);
+    Vertex quad[4];
+    MakeTransitionQuad(SizeOf(texture), width, height, quad);
+    vertices.insert(vertices.end(), quad, quad + 4);
+    glEnable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    glAlphaFunc(GL_GEQUAL, threshold);
+    Flush();
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+}
+
+}  // namespace Tarn

@@ -1,0 +1,58 @@
+#pragma once
+// Batches textured quads: four vertices per draw call appended to one list,
+// handed to OpenGL in a single glDrawArrays when the texture changes or the
+// batch ends. Holds the rotation and scale of the next image draw.
+
+#include "Graphics/Color.h"
+#include "Graphics/QuadMath.h"
+#include "Graphics/RenderStats.h"
+#include "Graphics/Vertex.h"
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace Tarn {
+
+class Texture;
+
+class QuadRenderer {
+public:
+    QuadRenderer() = default;
+    QuadRenderer(const QuadRenderer&) = delete;
+    QuadRenderer& operator=(const QuadRenderer&) = delete;
+
+    void Begin(bool blend);
+    void Flush();
+    void End();
+    bool IsActive() const { return active; }
+
+    // Draw operations do nothing while no batch is open.
+    void DrawImage(const Texture& texture, int x, int y, const Rect& source, Color color);
+    void DrawQuad(const Texture& texture, const int corners[8], const Rect& source, Color color);
+    void DrawParallax(const Texture& texture, int x, int y, int width, int height, int offsetX, int offsetY,
+                      Color color);
+    // Draws at once, alpha-tested: texels with alpha below threshold are not written.
+    void DrawTransition(const Texture& texture, int width, int height, float threshold);
+    // Appends an already computed quad for texture (text glyphs).
+    void AddQuad(const Texture& texture, const Vertex quad[4]);
+
+    // Before a texture is deleted: whatever is queued for it is drawn now, and
+    // its name is forgotten so that a new texture given the same name is bound.
+    void ForgetTexture(const Texture& texture);
+
+    Matrix4 rotation = IdentityMatrix();
+    Matrix4 scale = IdentityMatrix();
+
+    const RenderStats& GetStats() const { return stats; }
+
+private:
+    void UseTexture(const Texture& texture);
+
+    bool active = false;
+    GLuint boundTexture = 0;
+    std::vector<Vertex> vertices;
+    RenderStats stats;
+};
+
+}  // namespace Tarn

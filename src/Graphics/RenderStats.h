@@ -1,0 +1,11 @@
+#pragma once
+// What a renderer handed to OpenGL, for tests and benchmarks.
+
+namespace Tarn {
+
+struct RenderStats {
+    long long drawCalls = 0;
+    long long vertices = 0;
+};
+
+}  // namespace Tarn
