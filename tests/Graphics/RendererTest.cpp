@@ -1,0 +1,254 @@
+// Renderers, textures and the Graphics module on a real OpenGL context,
+// checked by reading pixels back.
+
+#include "Graphics/Graphics.h"
+#include "Graphics/Image.h"
+#include "Graphics/PrimitiveRenderer.h"
+#include "Graphics/QuadRenderer.h"
+#include "Support/GLContext.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+using namespace Tarn;
+
+const Color red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255},
+    white{255, 255, 255, 255};
+
+std::unique_ptr<Image> Solid(int width, int height, Color color)
+{
+    auto image = std::make_unique<Image>();
+    const std::string png = GLFixture::Png(width, height, [&](int, int) { return color; });
+    EXPECT_TRUE(image->LoadFromMemory(reinterpret_cast<const std::uint8_t*>(png.data()), static_cast<int>(png.size())));
+    image->SetSmooth(false);
+    return image;
+}
+
+using RendererTest = GLFixture;
+
+TEST_F(RendererTest, QuadsBatchPerTexture)
+{
+    auto a = Solid(4, 4, red), b = Solid(4, 4, green);
+    QuadRenderer quads;
+    quads.Begin(true);
+    quads.DrawImage(*a, 0, 0, {}, white);
+    quads.DrawImage(*a, 10, 0, {}, white);
+    quads.End();
+    EXPECT_EQ(quads.GetStats().drawCalls, 1);
+    EXPECT_EQ(quads.GetStats().vertices, 8);
+
+    quads.Begin(true);
+    quads.DrawImage(*a, 0, 10, {}, white);
+    quads.DrawImage(*b, 10, 10, {}, white);
+    quads.DrawImage(*a, 20, 10, {}, white);
+    quads.End();
+    EXPECT_EQ(quads.GetStats().drawCalls, 4);
+    EXPECT_TRUE(Near(Pixel(21, 11), red));
+    EXPECT_TRUE(Near(Pixel(11, 11), green));
+    // Nothing is drawn outside a batch.
+    quads.DrawImage(*b, 30, 30, {}, white);
+    quads.Flush();
+    EXPECT_TRUE(Near(Pixel(31, 31), black));
+}
+
+TEST_F(RendererTest, PrimitivesBatchPerKind)
+{
+    PrimitiveRenderer shapes;
+    shapes.Begin(true);
+    shapes.DrawRectangle({10, 10, 100, 50}, red, true, 1);
+    shapes.DrawRectangle({200, 200, 20, 20}, green, false, 1);
+    shapes.DrawRectangle({300, 200, 20, 20}, green, false, 1);
+    shapes.End();
+    EXPECT_EQ(shapes.GetStats().drawCalls, 2);
+    EXPECT_TRUE(Near(Pixel(50, 30), red));
+    // The outline's edges are drawn, its inside is not.
+    EXPECT_TRUE(Near(Pixel(210, 200), green));
+    EXPECT_TRUE(Near(Pixel(210, 210), black));
+
+    shapes.Begin(true);
+    shapes.DrawLine(0, 100, 50, 100, blue, 1);
+    shapes.DrawRectangle({0, 120, 5, 5}, blue, true, 1);
+    shapes.DrawLine(0, 130, 50, 130, blue, 1);
+    shapes.End();
+    EXPECT_EQ(shapes.GetStats().drawCalls, 5);
+}
+
+TEST_F(RendererTest, StorageIsRoundedToPowersOfTwo)
+{
+    const bool supported = Texture::nonPowerOfTwo;
+    Texture::nonPowerOfTwo = false;
+    auto image = Solid(100, 50, white);
+    EXPECT_EQ(image->GetWidth(), 100);
+    EXPECT_EQ(image->GetTextureWidth(), 128);
+    EXPECT_EQ(image->GetTextureHeight(), 64);
+    // The margin is transparent black.
+    std::vector<std::uint8_t> texels(128 * 64 * 4);
+    image->Bind();
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(texels[(0 * 128 + 99) * 4 + 3], 255);
+    EXPECT_EQ(texels[(0 * 128 + 100) * 4 + 3], 0);
+    EXPECT_EQ(texels[(50 * 128 + 0) * 4 + 3], 0);
+    // A pixel just right of the picture lands in the margin; one past the storage nowhere.
+    image->SetPixel(100, 0, red);
+    image->SetPixel(128, 0, red);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(texels[100 * 4], 255);
+    EXPECT_EQ(texels[100 * 4 + 1], 0);
+
+    EXPECT_EQ(Solid(257, 1, white)->GetTextureWidth(), 512);
+    EXPECT_EQ(Solid(1, 1, white)->GetTextureWidth(), 1);
+    Image created;
+    created.Create(3, 3);
+    EXPECT_EQ(created.GetTextureWidth(), 4);
+
+    Texture::nonPowerOfTwo = true;
+    EXPECT_EQ(Solid(100, 50, white)->GetTextureWidth(), 100);
+    Texture::nonPowerOfTwo = supported;
+}
+
+TEST_F(RendererTest, OperationsKeepTheCallersBinding)
+{
+    auto bound = Solid(2, 2, red);
+    bound->Bind();
+    auto other = Solid(2, 2, green);
+    other->SetSmooth(true);
+    other->SetPixel(0, 0, blue);
+    GLint now = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &now);
+    EXPECT_EQ(static_cast<GLuint>(now), bound->GetName());
+}
+
+class GraphicsTest : public GLFixture {
+protected:
+    GraphicsTest() : graphics(&window) {}
+    // A 1 x 1 opaque white image.
+    int WhiteImage()
+    {
+        const int image = graphics.CreateImage(1, 1);
+        graphics.SetImagePixel(image, 0, 0);
+        graphics.SetImageFiltering(image, false);
+        return image;
+    }
+    Graphics graphics;
+};
+
+TEST_F(GraphicsTest, DrawStateIsOneShot)
+{
+    const int image = WhiteImage();
+    graphics.SetColor(300, -5, 128, 255);
+    graphics.DrawImage(999, 0, 0);  // invalid: the state survives
+    graphics.SetScale(10, 10);
+    graphics.DrawImage(image, 0, 0);
+    graphics.DrawImage(image, 20, 0);
+    graphics.SetColor(0, 255, 0, 255);
+    graphics.SetImagePixel(image, -1, 0);  // writes nothing, still resets
+    graphics.DrawImage(image, 40, 0);
+    graphics.EndFrame();
+    EXPECT_TRUE(Near(Pixel(9, 9), {255, 0, 128, 255}));
+    EXPECT_TRUE(Near(Pixel(20, 0), white));
+    EXPECT_TRUE(Near(Pixel(21, 1), black)) << "the scale applied to the second image";
+    EXPECT_TRUE(Near(Pixel(40, 0), white));
+}
+
+TEST_F(GraphicsTest, TintAndAlphaBlend)
+{
+    const int image = WhiteImage();
+    graphics.SetColor(255, 255, 255, 128);
+    graphics.SetScale(4, 4);
+    graphics.DrawImage(image, 0, 0);
+    graphics.SetColor(0, 0, 255, 255);
+    graphics.DrawRectangle(10, 0, 4, 4, true);
+    graphics.SetColor(255, 0, 0, 64);
+    graphics.DrawRectangle(10, 0, 4, 4, true);
+    graphics.EndFrame();
+    EXPECT_TRUE(Near(Pixel(1, 1), {128, 128, 128, 255}, 2));
+    EXPECT_TRUE(Near(Pixel(11, 1), {64, 0, 191, 255}, 2));
+}
+
+TEST_F(GraphicsTest, CallOrderIsStackingOrder)
+{
+    const int image = WhiteImage();
+    graphics.SetScale(20, 20);
+    graphics.DrawImage(image, 0, 0);
+    graphics.SetColor(255, 0, 0, 255);
+    graphics.DrawRectangle(5, 5, 10, 10, true);
+    graphics.SetColor(0, 255, 0, 255);
+    graphics.SetScale(4, 4);
+    graphics.DrawImage(image, 8, 8);
+    graphics.EndFrame();
+    EXPECT_TRUE(Near(Pixel(2, 2), white));
+    EXPECT_TRUE(Near(Pixel(6, 6), red));
+    EXPECT_TRUE(Near(Pixel(9, 9), green));
+    EXPECT_EQ(graphics.GetDrawCalls(), 3);
+}
+
+TEST_F(GraphicsTest, HandlesAreNeverReused)
+{
+    EXPECT_EQ(graphics.CreateImage(2, 2), 1);
+    graphics.DeleteImage(1);
+    EXPECT_EQ(graphics.CreateImage(0, 10), 0);
+    EXPECT_EQ(graphics.CreateImage(-1, -1), 0);
+    EXPECT_EQ(graphics.CreateImage(3, 5), 2);
+    EXPECT_EQ(graphics.GetImageWidth(2), 3);
+    EXPECT_EQ(graphics.GetImageHeight(2), 5);
+    EXPECT_EQ(graphics.GetImageWidth(1), 0);
+    EXPECT_EQ(graphics.LoadImage("/no/such/file.png"), 0);
+    EXPECT_EQ(graphics.CreateImage(1, 1), 3);
+}
+
+TEST_F(GraphicsTest, DeletedImagesNeverDrawWithARecycledName)
+{
+    const int first = WhiteImage();
+    graphics.SetColor(255, 0, 0, 255);
+    graphics.SetImagePixel(first, 0, 0);
+    graphics.SetScale(4, 4);
+    graphics.DrawImage(first, 0, 0);  // queued
+    graphics.DeleteImage(first);
+    const int second = WhiteImage();  // may receive the same texture name
+    graphics.SetColor(0, 255, 0, 255);
+    graphics.SetImagePixel(second, 0, 0);
+    graphics.SetScale(4, 4);
+    graphics.DrawImage(second, 10, 0);
+    graphics.EndFrame();
+    EXPECT_TRUE(Near(Pixel(1, 1), red));
+    EXPECT_TRUE(Near(Pixel(11, 1), green));
+}
+
+TEST_F(GraphicsTest, TransitionKeepsTexelsAboveTheThreshold)
+{
+    graphics.SetColor(0, 0, 255, 255);
+    graphics.DrawRectangle(0, 0, 800, 600, true);
+    const int image = graphics.CreateImage(2, 1);
+    graphics.SetColor(255, 0, 0, 255);
+    graphics.SetImagePixel(image, 0, 0);
+    graphics.SetColor(255, 0, 0, 0);
+    graphics.SetImagePixel(image, 1, 0);
+    graphics.SetImageFiltering(image, false);
+    graphics.DrawTransition(image, 0.5f);
+    graphics.EndFrame();
+    EXPECT_TRUE(Near(Pixel(100, 300), red));
+    EXPECT_TRUE(Near(Pixel(700, 300), blue));
+}
+
+TEST_F(GraphicsTest, ParallaxRepeatsAndShifts)
+{
+    // A 4 x 1 picture: red, green, green, green.
+    const int image = graphics.CreateImage(4, 1);
+    graphics.SetColor(255, 0, 0, 255);
+    graphics.SetImagePixel(image, 0, 0);
+    for (int x = 1; x < 4; ++x) {
+        graphics.SetColor(0, 255, 0, 255);
+        graphics.SetImagePixel(image, x, 0);
+    }
+    graphics.SetImageFiltering(image, false);
+    graphics.DrawParallax(image, 0, 0, 16, 2, 1, 0);
+    graphics.DrawParallax(image, 0, 10, 16, 2, 4, 0);
+    graphics.EndFrame();
+    // Shifted right by one: red at 1, 5, 9, 13.
+    for (int x = 0; x < 16; ++x) EXPECT_TRUE(Near(Pixel(x, 0), x % 4 == 1 ? red : green)) << x;
+    // A whole picture of offset draws as no offset.
+    for (int x = 0; x < 16; ++x) EXPECT_TRUE(Near(Pixel(x, 10), x % 4 == 0 ? red : green)) << x;
+}
+
+}  // namespace
