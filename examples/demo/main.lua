@@ -1,22 +1,33 @@
--- Tarn demo game. Grows as the engine's modules arrive.
--- Its assets ship in assets.pak, built from assets/ by tarn-pack at build time.
+-- Tarn demo game: a walker crosses an arena on background paths, under a
+-- scrolling night sky, while a star spins and a wipe opens the scene.
+-- Its pictures ship in assets.pak, packed from assets/ by tarn-pack at build
+-- time (tools/make-demo-art.py draws them).
 
-local ai = Tarn.AI
-local frames, elapsed = 0, 0
+local G, ai = Tarn.Graphics, Tarn.AI
+local TILE, TOP = 32, 120
 
--- The arena: '#' blocks. A unit walks between the corners around the walls.
 local arena = {
-  "####################",
-  "#..................#",
-  "#....####..........#",
-  "#.......#....###...#",
-  "#.......#......#...#",
-  "#..............#...#",
-  "####################",
+  "#########################",
+  "#.......................#",
+  "#....######.............#",
+  "#.........#......####...#",
+  "#.........#.........#...#",
+  "#...###...#.........#...#",
+  "#.....#.............#...#",
+  "#.....#######.......#...#",
+  "#...................#...#",
+  "#.........####..........#",
+  "#............#..........#",
+  "#............#....#######",
+  "#.......................#",
+  "#########################",
 }
 local width, height = #arena[1], #arena
-local corners = { {1, 1}, {18, 5}, {1, 5}, {18, 1} }
-local unit = { x = 1, y = 1, route = nil, step = 0, target = 1, request = nil, timer = 0 }
+local corners = { {1, 1}, {23, 12}, {1, 12}, {23, 1} }
+
+local art = {}
+local time, frames = 0, 0
+local unit = { x = 1, y = 1, fromX = 1, fromY = 1, progress = 1, route = nil, step = 0, target = 1, request = nil }
 
 local function BuildArena()
   ai:SetMapSize(width, height)
@@ -35,47 +46,96 @@ local function RequestNextRoute()
 end
 
 function Init()
-  Tarn.Debug("Tarn demo: Init")
+  G:Rename("Tarn demo")
   Tarn.IO:AddArchive("assets.pak")
-  local levels = Tarn.IO:GetFiles("levels/")
-  table.sort(levels)
-  for _, level in ipairs(levels) do
-    Tarn.Debug("level " .. Tarn.IO:GetName(level) .. " (" .. Tarn.IO:GetExtension(level) .. ")")
+  for _, name in ipairs({ "walker", "star", "sky", "wipe", "wall" }) do
+    art[name] = G:LoadImage("gfx/" .. name .. ".png")
+    G:SetImageFiltering(art[name], false)
   end
-  Tarn.Debug("XOR round trip: " .. Tarn.XOR(Tarn.XOR("hello", 42), 42))
+  Tarn.Debug("Tarn demo: " .. #Tarn.IO:GetFiles("gfx/") .. " pictures from assets.pak")
   BuildArena()
   RequestNextRoute()
 end
 
-function Update(dt)
-  frames = frames + 1
-  elapsed = elapsed + dt
-
-  -- Poll the search; it runs in the background.
+local function UpdateUnit(dt)
   if unit.request and ai:IsPathFound(unit.request) then
     unit.route, unit.step = ai:GetPath(unit.request), 0
     ai:DeletePath(unit.request)
     unit.request = nil
   end
-
-  -- Walk one tile every tenth of a second.
-  unit.timer = unit.timer + dt
-  if unit.route and unit.timer >= 0.1 then
-    unit.timer = 0
-    if unit.step * 2 < #unit.route then
-      unit.x, unit.y = unit.route[unit.step * 2 + 1], unit.route[unit.step * 2 + 2]
-      unit.step = unit.step + 1
-    else
-      Tarn.Debug(string.format("unit reached (%d, %d)", unit.x, unit.y))
-      unit.route = nil
-      RequestNextRoute()
-    end
+  if not unit.route then return end
+  unit.progress = unit.progress + dt * 6   -- tiles per second
+  if unit.progress < 1 then return end
+  if unit.step * 2 < #unit.route then
+    unit.fromX, unit.fromY = unit.x, unit.y
+    unit.x, unit.y = unit.route[unit.step * 2 + 1], unit.route[unit.step * 2 + 2]
+    unit.step, unit.progress = unit.step + 1, 0
+  else
+    unit.route = nil
+    RequestNextRoute()
   end
 end
 
-function Draw()
-  if frames % 100 == 0 then
-    Tarn.Debug(string.format("frame %d, %.2f s, %.0f fps, unit at (%d, %d)",
-      frames, elapsed, frames / elapsed, unit.x, unit.y))
+function Update(dt)
+  time, frames = time + dt, frames + 1
+  UpdateUnit(dt)
+end
+
+local function DrawArena()
+  for y = 1, height do
+    for x = 1, width do
+      if arena[y]:sub(x, x) == "#" then
+        G:SetScale(2, 2)
+        G:DrawImage(art.wall, (x - 1) * TILE, TOP + (y - 1) * TILE)
+      end
+    end
   end
+  -- Goal markers: outlined squares, the current target filled.
+  for i, corner in ipairs(corners) do
+    G:SetColor(80, 200, 255, i == unit.target and 120 or 255)
+    G:DrawRectangle(corner[1] * TILE + 4, TOP + corner[2] * TILE + 4, TILE - 8, TILE - 8, i == unit.target)
+  end
+end
+
+local function DrawUnit()
+  local t = math.min(unit.progress, 1)
+  local px = (unit.fromX + (unit.x - unit.fromX) * t) * TILE
+  local py = TOP + (unit.fromY + (unit.y - unit.fromY) * t) * TILE
+  -- The route ahead as a line from tile centre to tile centre.
+  if unit.route then
+    local lastX, lastY = px + TILE / 2, py + TILE / 2
+    for i = unit.step, #unit.route / 2 - 1 do
+      local nx, ny = unit.route[i * 2 + 1] * TILE + TILE / 2, TOP + unit.route[i * 2 + 2] * TILE + TILE / 2
+      G:SetColor(255, 220, 120, 140)
+      G:DrawLine(lastX, lastY, nx, ny)
+      lastX, lastY = nx, ny
+    end
+  end
+  local frame = math.floor(time * 8) % 4
+  G:SetClipping(frame * 16, 0, 16, 16)
+  G:SetScale(unit.x < unit.fromX and -2 or 2, 2)
+  G:DrawImage(art.walker, unit.x < unit.fromX and px + TILE or px, py)
+end
+
+function Draw()
+  -- Night sky scrolling left, a second layer slower and fainter.
+  G:DrawParallax(art.sky, 0, 0, G:GetWidth(), TOP, -math.floor(time * 20), 0)
+  G:SetColor(255, 255, 255, 90)
+  G:DrawParallax(art.sky, 0, 0, G:GetWidth(), TOP, -math.floor(time * 7), 17)
+
+  -- A spinning, pulsing star.
+  local pulse = 1.5 + 0.5 * math.sin(time * 3)
+  G:SetRotation(time * 2)
+  G:SetScale(pulse, pulse)
+  G:DrawImage(art.star, 700, 40)
+
+  DrawArena()
+  DrawUnit()
+
+  -- Frame around the arena.
+  G:SetColor(255, 255, 255, 60)
+  G:DrawRectangle(0, TOP, width * TILE - 1, height * TILE - 1, false)
+
+  -- The opening wipe: everything not yet revealed stays dark.
+  if time < 2.5 then G:DrawTransition(art.wipe, time / 2) end
 end

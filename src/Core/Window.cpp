@@ -149,10 +149,11 @@ void Window::Display()
     if (capturing && width > 0 && height > 0) {
         frameWidth = width;
         frameHeight = height;
-        lastFrame.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        // The screen shows colours only: the frame's alpha is not part of it.
+        lastFrame.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame.data());
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, lastFrame.data());
     }
     window.display();
 }
@@ -162,9 +163,9 @@ bool Window::SaveLastFrame(const std::string& path) const
     if (lastFrame.empty()) return false;
     // Written beside the destination, then renamed: never a half-written file.
     const std::string temporary = path + ".partial";
-    const int stride = frameWidth * 4;
+    const int stride = frameWidth * 3;
     const unsigned char* topRow = lastFrame.data() + static_cast<std::size_t>(frameHeight - 1) * stride;
-    if (stbi_write_png(temporary.c_str(), frameWidth, frameHeight, 4, topRow, -stride) == 0) {
+    if (stbi_write_png(temporary.c_str(), frameWidth, frameHeight, 3, topRow, -stride) == 0) {
         std::remove(temporary.c_str());
         return false;
     }

@@ -82,7 +82,7 @@ private:
     bool capturing = false;
     int frameWidth = 0;
     int frameHeight = 0;
-    std::vector<unsigned char> lastFrame;  // RGBA rows, bottom row first
+    std::vector<unsigned char> lastFrame;  // RGB rows, bottom row first
 };
 
 }  // namespace Tarn

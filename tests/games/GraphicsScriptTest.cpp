@@ -1,0 +1,141 @@
+// Tarn.Graphics through the real binary: screenshots read back, window
+// operations, messages.
+
+#include "Support/TarnProcess.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    std::array<int, 3> At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+Screenshot ReadPng(const std::string& path)
+{
+    Screenshot shot;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 4);
+    if (pixels != nullptr) {
+        shot.rgba.assign(pixels, pixels + shot.width * shot.height * 4);
+        stbi_image_free(pixels);
+    }
+    return shot;
+}
+
+class GraphicsScriptTest : public ::testing::Test {
+protected:
+    TarnResult Play(const std::string& mainLua, int frames = 2)
+    {
+        game.Write("main.lua", mainLua);
+        return RunTarn({"--frames", std::to_string(frames), "--exit-on-error", "--screenshot", "shot.png"},
+                       game.Path().string());
+    }
+    Screenshot Shot() const { return ReadPng((game.Path() / "shot.png").string()); }
+
+    TempFolder game;
+};
+
+TEST_F(GraphicsScriptTest, ImagesFromFilesLandWherePlaced)
+{
+    // A 10 x 6 picture: red with a green top-left texel.
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x) pixels.insert(pixels.end(), {static_cast<unsigned char>(x + y == 0 ? 0 : 255),
+                                                                  static_cast<unsigned char>(x + y == 0 ? 255 : 0), 0, 255});
+    stbi_write_png((game.Path() / "sprite.png").c_str(), 10, 6, 4, pixels.data(), 40);
+    game.Write("broken.png", "not a picture");
+
+    const TarnResult r = Play(R"(
+        local G = Tarn.Graphics
+        local sprite
+        function Init()
+          sprite = G:LoadImage('sprite.png')
+          Tarn.Debug(sprite .. ' ' .. G:GetImageWidth(sprite) .. 'x' .. G:GetImageHeight(sprite))
+          Tarn.Debug(G:LoadImage('broken.png') .. ' ' .. G:LoadImage('missing.png') .. ' ' .. G:LoadImage('sprite.png'))
+          G:SetImageFiltering(sprite, false)
+        end
+        function Update() end
+        function Draw() G:DrawImage(sprite, 100, 50) end)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1 10x6\n0 0 2\n");
+    EXPECT_EQ(r.err, "unknown image type\n");
+    const Screenshot shot = Shot();
+    ASSERT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.At(100, 50), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(shot.At(109, 55), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(shot.At(110, 55), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(shot.At(109, 56), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(shot.At(99, 50), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(GraphicsScriptTest, WindowSizeOperations)
+{
+    const TarnResult r = Play(R"(
+        local G = Tarn.Graphics
+        function Init()
+          Tarn.Debug(G:GetWidth() .. 'x' .. G:GetHeight())
+          G:Resize(-10, 300)
+          Tarn.Debug(G:GetWidth() .. 'x' .. G:GetHeight())
+          G:SetWindow('Sized', 320, 200, false)
+          Tarn.Debug(G:GetWidth() .. 'x' .. G:GetHeight())
+          G:SetWindow('Odd', 123, 77, true)
+          Tarn.Debug(G:GetWidth() .. 'x' .. G:GetHeight())
+          G:SetWindow('Zero', 0, -5, false)
+          G:SetWindow('Back', 400, 300, false)
+          G:Rename('Renamed')
+          G:SetIcon('missing.png')
+          G:SetIcon('main.lua')
+          G:Sleep(-1)
+          G:Sleep(0.001)
+        end
+        function Update() end
+        function Draw() G:SetColor(0, 0, 255, 255) G:DrawRectangle(0, 0, 400, 300, true) end)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "800x600\n0x300\n320x200\nUnsupported video mode : 123*77\n123x77\n");
+    EXPECT_EQ(r.err, "");
+    const Screenshot shot = Shot();
+    EXPECT_EQ(shot.width, 400);
+    EXPECT_EQ(shot.height, 300);
+    EXPECT_EQ(shot.At(399, 299), (std::array<int, 3>{0, 0, 255}));
+}
+
+TEST_F(GraphicsScriptTest, CloseSkipsTheFramesDraw)
+{
+    const TarnResult r = Play(R"(
+        local frame = 0
+        function Init() end
+        function Update() frame = frame + 1 if frame == 2 then Tarn.Graphics:Close() end end
+        function Draw() Tarn.Debug('draw ' .. frame) end)", 10);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "draw 1\n");
+}
+
+TEST_F(GraphicsScriptTest, ArgumentsAreChecked)
+{
+    const TarnResult r = Play(R"(
+        function Init()
+          local ok, e = pcall(Tarn.Graphics.SetColor, Tarn.Graphics, 1, 2, 3)
+          Tarn.Debug(e)
+          ok, e = pcall(Tarn.Graphics.DrawRectangle, Tarn.Graphics, 1, 2, 3, 4, 1)
+          Tarn.Debug(e)
+        end
+        function Update() end function Draw() end)");
+    EXPECT_EQ(r.out, "No matching overload found, candidates:\nTarn.Graphics:SetColor(number, number, number, number)\n"
+                     "No matching overload found, candidates:\n"
+                     "Tarn.Graphics:DrawRectangle(number, number, number, number, boolean)\n");
+}
+
+}  // namespace
