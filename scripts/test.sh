@@ -17,13 +17,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 passed=0
 failed=0
 status=0
+# run_suite FOLDER [ctest selection...]
 run_suite() {
   local folder="$1"
-  echo "== tests of $folder"
-  local log="$folder/ctest.log"
+  shift
+  echo "== tests of $folder $*"
+  local log="$folder/ctest${1:+$1}.log"
   xvfb-run -a -s "-screen 0 1024x768x24" \
-    bash -c 'glxinfo -B 2>/dev/null | grep -m1 "OpenGL renderer" || true;
-             ctest --test-dir "$0" --output-on-failure --timeout 300 -j2' "$folder" 2>&1 | tee "$log"
+    bash -c 'folder="$1"; shift; glxinfo -B 2>/dev/null | grep -m1 "OpenGL renderer" || true;
+             ctest --test-dir "$folder" --output-on-failure --timeout 300 -j2 "$@"' _ "$folder" "$@" 2>&1 | tee "$log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   local summary
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
@@ -39,7 +41,11 @@ run_suite() {
 }
 
 run_suite build
-run_suite build-asan
+run_suite build-asan -LE display
+# Mesa unloads its driver before the leak check runs, so leaks inside it cannot
+# be told from ours by name: tests that open a window run without leak
+# detection (every other sanitizer check stays on).
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_suite build-asan -L display
 
 # Everything with threads, under ThreadSanitizer.
 echo "== path finding under ThreadSanitizer"

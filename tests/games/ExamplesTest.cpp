@@ -24,7 +24,7 @@ TEST(ExamplesTest, EveryExampleRunsCleanly)
 TEST(ExamplesTest, DemoReadsItsArchive)
 {
     const TarnResult r = RunTarn({"--frames", "1", std::string(TARN_EXAMPLES) + "/demo"});
-    EXPECT_NE(r.out.find("level arena (txt)\nlevel maze (txt)\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "Tarn demo: 5 pictures from assets.pak\n");
 }
 
 }  // namespace

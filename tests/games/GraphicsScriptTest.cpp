@@ -83,6 +83,8 @@ TEST_F(GraphicsScriptTest, ImagesFromFilesLandWherePlaced)
 
 TEST_F(GraphicsScriptTest, WindowSizeOperations)
 {
+    const std::vector<unsigned char> icon(16 * 16 * 4, 200);
+    stbi_write_png((game.Path() / "icon.png").c_str(), 16, 16, 4, icon.data(), 64);
     const TarnResult r = Play(R"(
         local G = Tarn.Graphics
         function Init()
@@ -96,6 +98,7 @@ TEST_F(GraphicsScriptTest, WindowSizeOperations)
           G:SetWindow('Zero', 0, -5, false)
           G:SetWindow('Back', 400, 300, false)
           G:Rename('Renamed')
+          G:SetIcon('icon.png')
           G:SetIcon('missing.png')
           G:SetIcon('main.lua')
           G:Sleep(-1)

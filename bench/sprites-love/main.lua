@@ -1,0 +1,41 @@
+-- The sprite benchmark's scene in LOVE: prints "variant count milliseconds"
+-- (median over the measured frames of drawing plus flushing the batch).
+-- Usage: love sprites-love VARIANT COUNT FRAMES
+local variant, count, frames = arg[2], tonumber(arg[3]), tonumber(arg[4])
+local images, times, frame = {}, {}, 0
+
+local function Square(r, g, b)
+  local data = love.image.newImageData(16, 16)
+  data:mapPixel(function() return r, g, b, 1 end)
+  return love.graphics.newImage(data)
+end
+
+function love.load()
+  images[1], images[2] = Square(1, 0.5, 0), Square(0, 0.5, 1)
+end
+
+function love.draw()
+  frame = frame + 1
+  local begin = love.timer.getTime()
+  local G, image, other = love.graphics, images[1], images[2]
+  if variant == "plain" then
+    for i = 1, count do G.draw(image, (i * 37 + frame) % 784, (i * 53) % 584) end
+  elseif variant == "tinted" then
+    for i = 1, count do
+      G.setColor((i % 256) / 255, 0.5, 1, 0.8)
+      G.draw(image, (i * 37 + frame) % 784, (i * 53) % 584)
+    end
+    G.setColor(1, 1, 1, 1)
+  elseif variant == "rotated" then
+    for i = 1, count do G.draw(image, (i * 37 + frame) % 784, (i * 53) % 584, i * 0.01, 1.5, 1.5) end
+  else
+    for i = 1, count do G.draw(i % 2 == 0 and image or other, (i * 37 + frame) % 784, (i * 53) % 584) end
+  end
+  G.flushBatch()
+  if frame > 2 then times[#times + 1] = (love.timer.getTime() - begin) * 1000 end
+  if #times >= frames then
+    table.sort(times)
+    print(string.format("%s %d %.4f", variant, count, times[math.floor(#times / 2) + 1]))
+    love.event.quit()
+  end
+end

@@ -1,0 +1,181 @@
+// Sprites per second for N sprites of one 16 x 16 image per frame, in four
+// variants (plain, tinted, rotated and scaled, alternating two images), as
+// the time to run the script's Draw plus the flushes. In the same run: the
+// ceiling (the same scene from C++ straight into the quad renderer) and, when
+// the `love` program is installed, the same scene in LOVE 11.
+//
+// Needs an X server. Usage: bench_sprites [--quick] [variant]
+
+#include "Core/LuaState.h"
+#include "Core/Window.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/Image.h"
+#include "Graphics/QuadRenderer.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const char* const variants[] = {"plain", "tinted", "rotated", "alternating"};
+
+double MedianMs(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Runs `draw` once per frame; returns the median milliseconds of draw + flush.
+double Measure(Tarn::Window& window, int frames, const std::function<void(int)>& draw,
+               const std::function<void()>& flush)
+{
+    std::vector<double> times;
+    for (int frame = 0; frame < frames + 2; ++frame) {
+        window.ProcessEvents(nullptr);
+        window.Clear(0, 0, 0);
+        const auto begin = Clock::now();
+        draw(frame);
+        flush();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        if (frame >= 2) times.push_back(ms);  // the first frames warm up
+        window.Display();
+    }
+    return MedianMs(times);
+}
+
+const char* const luaScene = R"(
+local G = Tarn.Graphics
+local image, other = G:CreateImage(16, 16), G:CreateImage(16, 16)
+function Scene(variant, count, frame)
+  if variant == 'plain' then
+    for i = 1, count do G:DrawImage(image, (i * 37 + frame) % 784, (i * 53) % 584) end
+  elseif variant == 'tinted' then
+    for i = 1, count do
+      G:SetColor(i % 256, 128, 255, 204)
+      G:DrawImage(image, (i * 37 + frame) % 784, (i * 53) % 584)
+    end
+  elseif variant == 'rotated' then
+    for i = 1, count do
+      G:SetRotation(i * 0.01)
+      G:SetScale(1.5, 1.5)
+      G:DrawImage(image, (i * 37 + frame) % 784, (i * 53) % 584)
+    end
+  else
+    for i = 1, count do G:DrawImage(i % 2 == 0 and image or other, (i * 37 + frame) % 784, (i * 53) % 584) end
+  end
+end
+)";
+
+double TarnScene(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, const char* variant, int count,
+                 int frames)
+{
+    return Measure(
+        window, frames,
+        [&](int frame) {
+            lua_getglobal(lua.state, "Scene");
+            lua_pushstring(lua.state, variant);
+            lua_pushnumber(lua.state, count);
+            lua_pushnumber(lua.state, frame);
+            if (lua_pcall(lua.state, 3, 0, 0) != 0) {
+                std::fprintf(stderr, "%s\n", lua_tostring(lua.state, -1));
+                std::exit(1);
+            }
+        },
+        [&] { graphics.EndFrame(); });
+}
+
+// The same scene without Lua and without the Graphics module.
+double Ceiling(Tarn::Window& window, const std::string& variant, int count, int frames)
+{
+    Tarn::Image image, other;
+    image.Create(16, 16);
+    other.Create(16, 16);
+    Tarn::QuadRenderer quads;
+    return Measure(
+        window, frames,
+        [&](int frame) {
+            quads.Begin(true);
+            for (int i = 1; i <= count; ++i) {
+                const int x = (i * 37 + frame) % 784, y = (i * 53) % 584;
+                Tarn::Color color;
+                if (variant == "tinted") color = {static_cast<std::uint8_t>(i % 256), 128, 255, 204};
+                if (variant == "rotated") {
+                    quads.rotation = Tarn::RotationMatrix(i * 0.01);
+                    quads.scale = Tarn::ScaleMatrix(1.5f, 1.5f);
+                }
+                quads.DrawImage(variant == "alternating" && i % 2 != 0 ? other : image, x, y, {}, color);
+                quads.rotation = Tarn::IdentityMatrix();
+                quads.scale = Tarn::IdentityMatrix();
+            }
+        },
+        [&] { quads.End(); });
+}
+
+std::map<std::string, double> RunLove(const std::vector<int>& counts, int frames)
+{
+    std::map<std::string, double> results;
+    if (std::system("command -v love > /dev/null 2>&1") != 0) {
+        std::printf("(LOVE not installed: apt-get install love)\n");
+        return results;
+    }
+    for (int count : counts)
+        for (const char* variant : variants) {
+            const std::string command = std::string("love '") + TARN_BENCH_DIR + "/sprites-love' " + variant + " " +
+                                        std::to_string(count) + " " + std::to_string(frames) + " 2>/dev/null";
+            if (FILE* pipe = popen(command.c_str(), "r")) {
+                char name[32];
+                int n = 0;
+                double ms = 0;
+                if (std::fscanf(pipe, "%31s %d %lf", name, &n, &ms) == 3)
+                    results[std::string(variant) + "/" + std::to_string(count)] = ms;
+                pclose(pipe);
+            }
+        }
+    return results;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const char* only = argc > (quick ? 2 : 1) ? argv[quick ? 2 : 1] : nullptr;
+    const std::vector<int> counts = {1000, 10000, 50000};
+    const int frames = quick ? 5 : 15;
+
+    const auto love = only != nullptr ? std::map<std::string, double>() : RunLove(counts, frames);
+    Tarn::Window window;
+    Tarn::Graphics graphics(&window);
+    LuaState lua;
+    graphics.Register(lua.state);
+    if (luaL_dostring(lua.state, luaScene) != 0) {
+        std::fprintf(stderr, "%s\n", lua_tostring(lua.state, -1));
+        return 1;
+    }
+
+    std::printf("%-12s %7s %12s %12s %10s %12s %10s %10s\n", "variant", "N", "Tarn spr/s", "ceiling", "Tarn/ceil",
+                "LOVE spr/s", "Tarn/LOVE", "submit ms");
+    for (int count : counts)
+        for (const char* variant : variants) {
+            if (only != nullptr && std::strcmp(only, variant) != 0) continue;
+            const double ours = TarnScene(window, graphics, lua, variant, count, frames);
+            const double ceiling = Ceiling(window, variant, count, frames);
+            const auto peer = love.find(std::string(variant) + "/" + std::to_string(count));
+            const double loveRate = peer != love.end() ? count / peer->second * 1000 : 0;
+            const double rate = count / ours * 1000;
+            std::printf("%-12s %7d %12.0f %12.0f %10.2f %12.0f %10.2f %10.3f\n", variant, count, rate,
+                        count / ceiling * 1000, ceiling / ours, loveRate, loveRate > 0 ? rate / loveRate : 0.0, ours);
+        }
+    return 0;
+}
