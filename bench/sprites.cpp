@@ -41,14 +41,14 @@ double Measure(Tarn::Window& window, int frames, const std::function<void(int)>&
                const std::function<void()>& flush)
 {
     std::vector<double> times;
-    for (int frame = 0; frame < frames + 2; ++frame) {
+    for (int frame = 0; frame < frames + 10; ++frame) {
         window.ProcessEvents(nullptr);
         window.Clear(0, 0, 0);
         const auto begin = Clock::now();
         draw(frame);
         flush();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-        if (frame >= 2) times.push_back(ms);  // the first frames warm up
+        if (frame >= 10) times.push_back(ms);  // the first frames warm up the driver
         window.Display();
     }
     return MedianMs(times);

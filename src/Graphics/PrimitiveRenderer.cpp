@@ -1,5 +1,7 @@
 #include "Graphics/PrimitiveRenderer.h"
 
+#include "Graphics/VertexBatch.h"
+
 namespace Tarn {
 
 void PrimitiveRenderer::Begin(bool blend)
@@ -7,39 +9,25 @@ void PrimitiveRenderer::Begin(bool blend)
     if (active) return;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
-    if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+    VertexBatch::SetBlending(blend);
     outline = false;
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     lineWidth = 1.0f;
     glLineWidth(1.0f);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    VertexBatch::EnableArrays(false);
     active = true;
 }
 
 void PrimitiveRenderer::Flush()
 {
-    if (!active || vertices.empty()) return;
-    const auto* base = reinterpret_cast<const char*>(vertices.data());
-    glVertexPointer(2, GL_INT, sizeof(Vertex), base);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
-    glDrawArrays(primitive, 0, static_cast<GLsizei>(vertices.size()));
-    ++stats.drawCalls;
-    stats.vertices += static_cast<long long>(vertices.size());
-    vertices.clear();
+    if (active) VertexBatch::Draw(primitive, vertices, false, stats);
 }
 
 void PrimitiveRenderer::End()
 {
     if (!active) return;
     Flush();
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    VertexBatch::DisableArrays(false);
     active = false;
 }
 

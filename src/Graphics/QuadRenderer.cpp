@@ -1,5 +1,7 @@
 #include "Graphics/QuadRenderer.h"
 
+#include "Graphics/VertexBatch.h"
+
 #include "Graphics/Texture.h"
 
 namespace Tarn {
@@ -20,39 +22,22 @@ void QuadRenderer::Begin(bool blend)
     glBindTexture(GL_TEXTURE_2D, 0);
     boundTexture = 0;
     glDisable(GL_CULL_FACE);
-    if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+    VertexBatch::SetBlending(blend);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    VertexBatch::EnableArrays(true);
     active = true;
 }
 
 void QuadRenderer::Flush()
 {
-    if (!active || vertices.empty()) return;
-    const auto* base = reinterpret_cast<const char*>(vertices.data());
-    glVertexPointer(2, GL_INT, sizeof(Vertex), base);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
-    ++stats.drawCalls;
-    stats.vertices += static_cast<long long>(vertices.size());
-    vertices.clear();
+    if (active) VertexBatch::Draw(GL_QUADS, vertices, true, stats);
 }
 
 void QuadRenderer::End()
 {
     if (!active) return;
     Flush();
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    VertexBatch::DisableArrays(true);
     active = false;
 }
 

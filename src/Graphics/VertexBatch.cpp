@@ -1,0 +1,42 @@
+#include "Graphics/VertexBatch.h"
+
+namespace Tarn::VertexBatch {
+
+void SetBlending(bool blend)
+{
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void EnableArrays(bool textured)
+{
+    if (textured) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+}
+
+void DisableArrays(bool textured)
+{
+    if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void Draw(GLenum primitive, std::vector<Vertex>& vertices, bool textured, RenderStats& stats)
+{
+    if (vertices.empty()) return;
+    const auto* base = reinterpret_cast<const char*>(vertices.data());
+    glVertexPointer(2, GL_INT, sizeof(Vertex), base);
+    if (textured) glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
+    glDrawArrays(primitive, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats.drawCalls;
+    stats.vertices += static_cast<long long>(vertices.size());
+    vertices.clear();
+}
+
+}  // namespace Tarn::VertexBatch
