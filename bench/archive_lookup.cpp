@@ -50,8 +50,7 @@ const std::string& ArchivePath()
             offset += 16;
         }
         std::ofstream out(file, std::ios::binary);
-        out << format::EncodeHeader("PACK", offset, static_cast<std::uint32_t>(directory.size())) << data
-            << directory;
+        out << format::EncodeHeader("PACK", offset, static_cast<std::uint32_t>(directory.size())) << data << directory;
         return file;
     }();
     return path;

@@ -88,7 +88,8 @@ int main(int argc, char** argv)
     const double bound = reporter.Time("BoundCall");
     if (hand > 0 && hand > empty) {
         std::printf("\nbound / hand-written, whole loop: %.3f\n", bound / hand);
-        std::printf("bound / hand-written, call only (empty loop subtracted): %.3f\n", (bound - empty) / (hand - empty));
+        std::printf("bound / hand-written, call only (empty loop subtracted): %.3f\n",
+                    (bound - empty) / (hand - empty));
     }
     return 0;
 }

@@ -29,10 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 struct BenchMap {
     std::string name;
@@ -46,7 +43,8 @@ struct BenchMap {
 // same map every run) and a clear staircase from corner to corner.
 BenchMap RandomMap(int size, int repeats, bool literal)
 {
-    BenchMap map{"random-" + std::to_string(size), size, std::vector<std::uint8_t>(std::size_t(size) * size), repeats, literal};
+    BenchMap map{"random-" + std::to_string(size), size, std::vector<std::uint8_t>(std::size_t(size) * size), repeats,
+                 literal};
     std::uint32_t state = 2463534242u + static_cast<std::uint32_t>(size);
     for (auto& tile : map.blocked) {
         state ^= state << 13;
@@ -180,7 +178,8 @@ void CompareScheduling(int requests)
         std::vector<std::unique_ptr<Pathfinder>> jobs;
         std::vector<std::thread> threads;
         for (int i = 0; i < requests; ++i) {
-            jobs.push_back(std::make_unique<Pathfinder>(map, ends[4 * i], ends[4 * i + 1], ends[4 * i + 2], ends[4 * i + 3]));
+            jobs.push_back(
+                std::make_unique<Pathfinder>(map, ends[4 * i], ends[4 * i + 1], ends[4 * i + 2], ends[4 * i + 3]));
             threads.emplace_back(&Pathfinder::Run, jobs.back().get());
         }
         for (auto& thread : threads) thread.join();
@@ -210,8 +209,8 @@ void CompareScheduling(int requests)
 int main(int argc, char** argv)
 {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    std::vector<BenchMap> maps = {RandomMap(128, 9, true), RandomMap(256, 9, !quick), RandomMap(1024, quick ? 3 : 5, false),
-                                  RandomMap(2048, 3, false), EmptyMap(2048, 3)};
+    std::vector<BenchMap> maps = {RandomMap(128, 9, true), RandomMap(256, 9, !quick),
+                                  RandomMap(1024, quick ? 3 : 5, false), RandomMap(2048, 3, false), EmptyMap(2048, 3)};
     const auto js = RunPathFindingJs(maps);
 
     std::printf("%-12s %10s %10s %10s %10s %12s %10s %11s %11s %8s\n", "map", "Tarn ms", "PF.js ms", "Tarn/PF.js",
@@ -220,8 +219,8 @@ int main(int argc, char** argv)
         const Row row = Measure(map);
         const auto found = js.find(map.name);
         const double jsMs = found != js.end() ? found->second : -1;
-        std::printf("%-12s %10.2f %10.2f %10.3f %10.1f %12lld %10.1f %11.2f %11.4f %8zu\n", map.name.c_str(), row.tarnMs,
-                    jsMs, jsMs > 0 ? row.tarnMs / jsMs : 0.0, row.literalMs, row.expansions,
+        std::printf("%-12s %10.2f %10.2f %10.3f %10.1f %12lld %10.1f %11.2f %11.4f %8zu\n", map.name.c_str(),
+                    row.tarnMs, jsMs, jsMs > 0 ? row.tarnMs / jsMs : 0.0, row.literalMs, row.expansions,
                     row.expansionsPerSecond / 1e6, row.searchingBytes, row.finishedBytes, row.steps);
     }
     std::printf("(a literal-rules job holds 56 bytes per tile for its whole life: node 40 + two slots 16)\n");

@@ -47,6 +47,15 @@ run_suite build-asan -LE display
 # detection (every other sanitizer check stays on).
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_suite build-asan -L display
 
+# Formatting is automatic: the sources must be as clang-format leaves them.
+echo "== formatting"
+if clang-format-14 --dry-run --Werror $(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests tools bench -name '*.cpp' -o -name '*.h'); then
+  passed=$((passed + 1))
+else
+  echo "run: clang-format-14 -i \$(git ls-files '*.cpp' '*.h')"
+  failed=$((failed + 1))
+fi
+
 # Everything with threads, under ThreadSanitizer.
 echo "== path finding under ThreadSanitizer"
 if bash scripts/build.sh build-tsan -DTARN_SANITIZE_THREAD=ON -DTARN_BENCHMARKS=OFF -DTARN_WARNINGS_AS_ERRORS=ON \

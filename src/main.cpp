@@ -12,12 +12,17 @@ int main(int argc, char** argv)
     using Tarn::CommandLine;
     CommandLine commandLine = CommandLine::Parse(argc, argv);
     switch (commandLine.action) {
-    case CommandLine::Action::Help: std::cout << CommandLine::Usage(); return 0;
-    case CommandLine::Action::Version: std::cout << CommandLine::Version() << std::endl; return 0;
+    case CommandLine::Action::Help:
+        std::cout << CommandLine::Usage();
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << CommandLine::Version() << std::endl;
+        return 0;
     case CommandLine::Action::Fail:
         std::cerr << "tarn: " << commandLine.error << "\n" << CommandLine::Usage();
         return 1;
-    case CommandLine::Action::Run: break;
+    case CommandLine::Action::Run:
+        break;
     }
     if (!commandLine.EnterGameFolder()) {
         std::cerr << "tarn: " << commandLine.error << std::endl;

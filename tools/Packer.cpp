@@ -23,10 +23,7 @@ namespace {
 
 constexpr std::uint64_t maxArchiveSize = 0xFFFFFFFFull;
 
-std::string Quote(const std::string& text)
-{
-    return "'" + text + "'";
-}
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
 // A file written under a temporary name beside its destination and renamed
 // into place by Commit; removed if never committed.
@@ -147,10 +144,7 @@ std::unique_ptr<Archive> OpenArchive(const fs::path& path)
     return archive;
 }
 
-bool IsFolderEntry(std::string_view name)
-{
-    return !name.empty() && (name.back() == '/' || name.back() == '\\');
-}
+bool IsFolderEntry(std::string_view name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
 
 // Why a stored name may not be written below the target folder, or "".
 std::string UnsafeReason(std::string_view name)
@@ -209,8 +203,7 @@ std::vector<std::string> Verify(const fs::path& path)
     const ArchiveHeader& header = archive->GetHeader();
     const std::uint64_t announced = header.directorySize / ArchiveFormat::entrySize;
     if (header.directorySize % ArchiveFormat::entrySize != 0)
-        problems.push_back("the directory size " + std::to_string(header.directorySize) +
-                           " is not a multiple of 64");
+        problems.push_back("the directory size " + std::to_string(header.directorySize) + " is not a multiple of 64");
     if (static_cast<std::uint64_t>(archive->GetEntryCount()) < announced)
         problems.push_back("the directory announces " + std::to_string(announced) + " entries but only " +
                            std::to_string(archive->GetEntryCount()) + " lie inside the file");
@@ -235,7 +228,8 @@ int Extract(const fs::path& path, const fs::path& target, bool force)
         const std::string reason = UnsafeReason(name);
         if (!reason.empty()) throw PackError("refusing entry " + Quote(name) + ": " + reason);
         const fs::path destination = target / name;
-        if (!IsInside(destination, target)) throw PackError("refusing entry " + Quote(name) + ": outside the target folder");
+        if (!IsInside(destination, target))
+            throw PackError("refusing entry " + Quote(name) + ": outside the target folder");
         if (!IsFolderEntry(name) && fs::exists(destination) && !force)
             throw PackError(Quote(destination.string()) + " exists (use --force to overwrite)");
     }

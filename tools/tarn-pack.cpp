@@ -10,18 +10,17 @@
 
 namespace {
 
-const char* const usage =
-    "Usage:\n"
-    "  tarn-pack create [--signature TARN|PACK] [--folders] ARCHIVE FOLDER\n"
-    "      pack every file below FOLDER (names relative to it, '/' separators, sorted)\n"
-    "      --folders also stores an entry for each folder; the signature defaults to TARN\n"
-    "  tarn-pack list ARCHIVE\n"
-    "      print offset, size and name of every entry\n"
-    "  tarn-pack extract [--force] ARCHIVE FOLDER\n"
-    "      write every entry below FOLDER; existing files are kept unless --force\n"
-    "  tarn-pack verify ARCHIVE\n"
-    "      check that the directory and every entry lie inside the file\n"
-    "  tarn-pack --help\n";
+const char* const usage = "Usage:\n"
+                          "  tarn-pack create [--signature TARN|PACK] [--folders] ARCHIVE FOLDER\n"
+                          "      pack every file below FOLDER (names relative to it, '/' separators, sorted)\n"
+                          "      --folders also stores an entry for each folder; the signature defaults to TARN\n"
+                          "  tarn-pack list ARCHIVE\n"
+                          "      print offset, size and name of every entry\n"
+                          "  tarn-pack extract [--force] ARCHIVE FOLDER\n"
+                          "      write every entry below FOLDER; existing files are kept unless --force\n"
+                          "  tarn-pack verify ARCHIVE\n"
+                          "      check that the directory and every entry lie inside the file\n"
+                          "  tarn-pack --help\n";
 
 int Fail(const std::string& message)
 {

@@ -4,10 +4,7 @@
 
 namespace Tarn {
 
-AI::~AI()
-{
-    DeleteAllPaths();
-}
+AI::~AI() { DeleteAllPaths(); }
 
 int AI::BeginPathfinding(int startX, int startY, int goalX, int goalY)
 {

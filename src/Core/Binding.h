@@ -150,7 +150,8 @@ struct Signature<R (*)(A...)> {
     using Args = std::tuple<std::remove_cvref_t<A>...>;
 };
 template <typename R, typename... A>
-struct Signature<R (*)(A...) noexcept> : Signature<R (*)(A...)> {};
+struct Signature<R (*)(A...) noexcept> : Signature<R (*)(A...)> {
+};
 
 template <typename R, typename C, typename... A>
 struct Signature<R (C::*)(A...)> {
@@ -159,11 +160,14 @@ struct Signature<R (C::*)(A...)> {
     using Args = std::tuple<std::remove_cvref_t<A>...>;
 };
 template <typename R, typename C, typename... A>
-struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
+struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {
+};
 template <typename R, typename C, typename... A>
-struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)> {};
+struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)> {
+};
 template <typename R, typename C, typename... A>
-struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...)> {};
+struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...)> {
+};
 
 namespace Detail {
 
@@ -220,8 +224,7 @@ template <auto Function>
 int Thunk(lua_State* L)
 {
     using Sig = Signature<decltype(Function)>;
-    const int results =
-        Invoke<Function, Sig>(L, std::make_index_sequence<std::tuple_size_v<typename Sig::Args>>{});
+    const int results = Invoke<Function, Sig>(L, std::make_index_sequence<std::tuple_size_v<typename Sig::Args>>{});
     if (results >= 0) return results;
     return results == noMatch ? RaiseNoMatch(L) : RaiseStoredException(L);
 }

@@ -4,10 +4,7 @@
 
 namespace Tarn {
 
-void Debug(std::string_view text)
-{
-    std::cout << text << std::endl;
-}
+void Debug(std::string_view text) { std::cout << text << std::endl; }
 
 std::string XOR(std::string_view text, char key)
 {

@@ -13,7 +13,9 @@ namespace Tarn {
 class TarnException : public std::exception {
 public:
     TarnException(std::string message, std::string file, int line)
-        : message(std::move(message)), file(std::move(file)), line(line) {}
+        : message(std::move(message)), file(std::move(file)), line(line)
+    {
+    }
 
     const char* what() const noexcept override { return message.c_str(); }
     const std::string& GetFile() const { return file; }

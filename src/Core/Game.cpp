@@ -13,10 +13,7 @@ Game::Game(std::vector<std::string> args, RunOptions options)
     window.CaptureFrames(!this->options.screenshot.empty());
 }
 
-Game::~Game()
-{
-    window.Close();
-}
+Game::~Game() { window.Close(); }
 
 RunResult Game::Run()
 {

@@ -96,10 +96,7 @@ int Tarn::TracebackHandler(lua_State* L)
     return 1;
 }
 
-LuaState::LuaState()
-{
-    Open();
-}
+LuaState::LuaState() { Open(); }
 
 LuaState::~LuaState()
 {
@@ -125,15 +122,9 @@ void LuaState::DoFile(const std::string& path)
     lua_settop(state, 0);
 }
 
-bool LuaState::Call(const std::string& name)
-{
-    return CallGlobal(name, nullptr);
-}
+bool LuaState::Call(const std::string& name) { return CallGlobal(name, nullptr); }
 
-bool LuaState::Call(const std::string& name, double argument)
-{
-    return CallGlobal(name, &argument);
-}
+bool LuaState::Call(const std::string& name, double argument) { return CallGlobal(name, &argument); }
 
 bool LuaState::CallGlobal(const std::string& name, const double* argument)
 {

@@ -6,10 +6,7 @@
 
 namespace Tarn {
 
-ScriptedGame::ScriptedGame(std::vector<std::string> args, RunOptions options)
-    : Game(std::move(args), options)
-{
-}
+ScriptedGame::ScriptedGame(std::vector<std::string> args, RunOptions options) : Game(std::move(args), options) {}
 
 void ScriptedGame::Init()
 {

@@ -4,11 +4,11 @@
 #include "Core/IEventHandler.h"
 #include "Graphics/Texture.h"
 
+#include <GL/glu.h>
 #include <SFML/OpenGL.hpp>
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
 #include <X11/Xlib.h>
-#include <GL/glu.h>
 
 #include <stb_image_write.h>
 
@@ -71,10 +71,7 @@ void FilterSfmlNoise()
 
 }  // namespace
 
-Window::DisplayCheck::DisplayCheck() : connection(ConnectToDisplay())
-{
-    FilterSfmlNoise();
-}
+Window::DisplayCheck::DisplayCheck() : connection(ConnectToDisplay()) { FilterSfmlNoise(); }
 
 void Window::DisplayCheck::Release()
 {
@@ -102,10 +99,7 @@ void Window::Create()
     if (fullscreen) window.requestFocus();
 }
 
-bool Window::IsOpen() const
-{
-    return window.isOpen() && open;
-}
+bool Window::IsOpen() const { return window.isOpen() && open; }
 
 float Window::ProcessEvents(IEventHandler* handler)
 {
@@ -188,14 +182,8 @@ void Window::SetClientSize(int newWidth, int newHeight)
     SetViewport();
 }
 
-void Window::Close()
-{
-    window.close();
-}
+void Window::Close() { window.close(); }
 
-void Window::SetViewport() const
-{
-    glViewport(0, 0, width, height);
-}
+void Window::SetViewport() const { glViewport(0, 0, width, height); }
 
 }  // namespace Tarn

@@ -15,10 +15,7 @@ namespace Tarn {
 
 namespace {
 
-std::uint8_t ClampByte(int value)
-{
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
+std::uint8_t ClampByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
 }  // namespace
 
@@ -76,10 +73,7 @@ void Graphics::SwapBuffers()
     window->Display();
 }
 
-void Graphics::Close()
-{
-    window->RequestClose();
-}
+void Graphics::Close() { window->RequestClose(); }
 
 void Graphics::Sleep(float seconds)
 {
@@ -199,20 +193,11 @@ void Graphics::SetColor(int r, int g, int b, int a)
     color = {ClampByte(r), ClampByte(g), ClampByte(b), ClampByte(a)};
 }
 
-void Graphics::SetRotation(float angle)
-{
-    quads.rotation = RotationMatrix(angle);
-}
+void Graphics::SetRotation(float angle) { quads.rotation = RotationMatrix(angle); }
 
-void Graphics::SetScale(float sx, float sy)
-{
-    quads.scale = ScaleMatrix(sx, sy);
-}
+void Graphics::SetScale(float sx, float sy) { quads.scale = ScaleMatrix(sx, sy); }
 
-void Graphics::SetClipping(int x, int y, int width, int height)
-{
-    sourceRect = {x, y, width, height};
-}
+void Graphics::SetClipping(int x, int y, int width, int height) { sourceRect = {x, y, width, height}; }
 
 void Graphics::Resize(int width, int height)
 {
@@ -272,14 +257,8 @@ void Graphics::SetWindow(const std::string& title, int width, int height, bool f
     window->Create();
 }
 
-int Graphics::GetWidth() const
-{
-    return window->width;
-}
+int Graphics::GetWidth() const { return window->width; }
 
-int Graphics::GetHeight() const
-{
-    return window->height;
-}
+int Graphics::GetHeight() const { return window->height; }
 
 }  // namespace Tarn

@@ -41,10 +41,7 @@ void PrimitiveRenderer::Prepare(GLenum wanted, float width)
     primitive = wanted;
 }
 
-void PrimitiveRenderer::Append(int x, int y, Color color)
-{
-    vertices.push_back({x, y, 0.0f, 0.0f, color});
-}
+void PrimitiveRenderer::Append(int x, int y, Color color) { vertices.push_back({x, y, 0.0f, 0.0f, color}); }
 
 void PrimitiveRenderer::DrawLine(int x1, int y1, int x2, int y2, Color color, float width)
 {

@@ -29,17 +29,11 @@ TexCoords SourceCoords(const TextureSize& texture, const Rect& source, int& w, i
             Coordinate(add(source.x, w), texture.textureWidth), Coordinate(add(source.y, h), texture.textureHeight)};
 }
 
-void Corner(Vertex& vertex, int x, int y, float u, float v, Color color)
-{
-    vertex = {x, y, u, v, color};
-}
+void Corner(Vertex& vertex, int x, int y, float u, float v, Color color) { vertex = {x, y, u, v, color}; }
 
 }  // namespace
 
-Matrix4 IdentityMatrix()
-{
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}
+Matrix4 IdentityMatrix() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 Matrix4 RotationMatrix(double angle)
 {
@@ -49,10 +43,7 @@ Matrix4 RotationMatrix(double angle)
     return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
-Matrix4 ScaleMatrix(float sx, float sy)
-{
-    return {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}
+Matrix4 ScaleMatrix(float sx, float sy) { return {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b)
 {

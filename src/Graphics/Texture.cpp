@@ -38,10 +38,7 @@ void SetFilters(bool smooth)
 
 }  // namespace
 
-Texture::Texture()
-{
-    glGenTextures(1, &name);
-}
+Texture::Texture() { glGenTextures(1, &name); }
 
 Texture::~Texture()
 {

@@ -22,10 +22,7 @@ void ListDisk(const std::string& path, std::vector<std::string>& names, Keep kee
     }
 }
 
-bool IsFolderEntry(std::string_view name)
-{
-    return !name.empty() && (name.back() == '/' || name.back() == '\\');
-}
+bool IsFolderEntry(std::string_view name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
 
 // The part after the last '/'.
 std::string_view Leaf(std::string_view name)
@@ -96,9 +93,6 @@ void Filesystem::ListArchives(const std::string& path, bool folders, std::vector
     }
 }
 
-void Filesystem::AddArchive(const std::string& path)
-{
-    archives.push_back(std::make_unique<Archive>(path));
-}
+void Filesystem::AddArchive(const std::string& path) { archives.push_back(std::make_unique<Archive>(path)); }
 
 }  // namespace Tarn

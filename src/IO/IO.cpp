@@ -14,30 +14,18 @@ std::string Before(const std::string& path, char mark)
 
 }  // namespace
 
-bool IO::Exists(const std::string& path) const
-{
-    return Filesystem::Instance().Exists(path);
-}
+bool IO::Exists(const std::string& path) const { return Filesystem::Instance().Exists(path); }
 
-void IO::AddArchive(const std::string& path)
-{
-    Filesystem::Instance().AddArchive(path);
-}
+void IO::AddArchive(const std::string& path) { Filesystem::Instance().AddArchive(path); }
 
 std::vector<std::string> IO::GetFolders(const std::string& path) const
 {
     return Filesystem::Instance().GetFolders(path);
 }
 
-std::vector<std::string> IO::GetFiles(const std::string& path) const
-{
-    return Filesystem::Instance().GetFiles(path);
-}
+std::vector<std::string> IO::GetFiles(const std::string& path) const { return Filesystem::Instance().GetFiles(path); }
 
-std::string IO::GetName(const std::string& path) const
-{
-    return Before(path, '.');
-}
+std::string IO::GetName(const std::string& path) const { return Before(path, '.'); }
 
 std::string IO::GetExtension(const std::string& path) const
 {
@@ -45,9 +33,6 @@ std::string IO::GetExtension(const std::string& path) const
     return dot == std::string::npos ? path : path.substr(dot + 1);
 }
 
-std::string IO::GetFolder(const std::string& path) const
-{
-    return Before(path, '/');
-}
+std::string IO::GetFolder(const std::string& path) const { return Before(path, '/'); }
 
 }  // namespace Tarn

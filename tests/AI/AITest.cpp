@@ -93,7 +93,8 @@ TEST(AIStressTest, ManyConcurrentJobs)
     {
         AI ai;
         ai.SetMapSize(120, 120);
-        for (int i = 0; i < 3000; ++i) ai.SetMapTile(static_cast<int>(random() % 120), static_cast<int>(random() % 120), true);
+        for (int i = 0; i < 3000; ++i)
+            ai.SetMapTile(static_cast<int>(random() % 120), static_cast<int>(random() % 120), true);
         ai.ProcessMapGroups();
         std::vector<int> ids;
         for (int i = 0; i < 400; ++i) {

@@ -19,7 +19,8 @@ public:
     {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                nodes.push_back({x, y, -1, x + y * width, 0, map.IsBlocked(x + y * width), map.GetGroup(x, y), nullptr});
+                nodes.push_back(
+                    {x, y, -1, x + y * width, 0, map.IsBlocked(x + y * width), map.GetGroup(x, y), nullptr});
         PathNode* s = GetNode(startX, startY, true);
         PathNode* t = GetNode(goalX, goalY, true);
         if (s != nullptr && t != nullptr && s->group != t->group) FindReachableGoal();
@@ -127,8 +128,8 @@ private:
         std::vector<std::pair<int, int>> line;
         int major = steep ? startY : startX, minor = steep ? startX : startY;
         const int majorGoal = steep ? goalY : goalX, minorGoal = steep ? goalX : goalY;
-        const double slope = major == majorGoal ? 0.0
-                                                : std::abs(minorGoal - minor) / static_cast<double>(std::abs(majorGoal - major));
+        const double slope =
+            major == majorGoal ? 0.0 : std::abs(minorGoal - minor) / static_cast<double>(std::abs(majorGoal - major));
         double e = 0.0;
         while (true) {
             line.push_back(steep ? std::make_pair(minor, major) : std::make_pair(major, minor));

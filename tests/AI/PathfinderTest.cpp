@@ -1,6 +1,6 @@
+#include "AI/Pathfinder.h"
 #include "AI/LiteralPathfinder.h"
 #include "AI/MapArt.h"
-#include "AI/Pathfinder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,12 @@ TEST(PathfinderTest, WorkedExamples)
         {"blocked goal beside the region", {".....", "....#"}, 0, 0, 4, 1, {1, 0, 2, 0, 3, 1}},
         // Walled in: the line offers nothing but the start, so the goal becomes the start.
         {"walled in", {".#.", "##.", "..."}, 0, 0, 2, 2, {0, 0, 0, 0}},
-        {"round the wall, no corner cutting", {"..#..", "..#..", "..#..", "....."}, 0, 0, 4, 0,
+        {"round the wall, no corner cutting",
+         {"..#..", "..#..", "..#..", "....."},
+         0,
+         0,
+         4,
+         0,
          {0, 1, 0, 2, 1, 3, 2, 3, 3, 3, 3, 2, 3, 1, 4, 0}},
     };
     for (const Case& c : cases) {
@@ -124,8 +129,8 @@ TEST(PathfinderTest, MatchesTheLiteralRulesOnRandomMaps)
             const auto coordinate = [&](int size) { return static_cast<int>(random() % (size + 2)) - 1; };
             const int sx = coordinate(width), sy = coordinate(height), gx = coordinate(width), gy = coordinate(height);
             ASSERT_EQ(FindPath(map, sx, sy, gx, gy), LiteralPath(map, sx, sy, gx, gy))
-                << "round " << round << ": " << width << "x" << height << " from (" << sx << "," << sy << ") to ("
-                << gx << "," << gy << ")";
+                << "round " << round << ": " << width << "x" << height << " from (" << sx << "," << sy << ") to (" << gx
+                << "," << gy << ")";
             ++compared;
         }
     }

@@ -1,5 +1,5 @@
-#include "AI/MapArt.h"
 #include "AI/TileMap.h"
+#include "AI/MapArt.h"
 
 #include <gtest/gtest.h>
 

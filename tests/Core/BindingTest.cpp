@@ -57,13 +57,20 @@ TEST(ToIntTest, RoundsHalvesToEvenAndSaturates)
         double in;
         int out;
     } cases[] = {
-        {0.5, 0},         {1.5, 2},
-        {2.5, 2},         {3.5, 4},
-        {-0.5, 0},        {-1.5, -2},
-        {-2.5, -2},       {2.4999, 2},
-        {2.5001, 3},      {-7.0, -7},
-        {1e20, INT_MAX},  {-1e20, INT_MIN},
-        {2147483647.4, INT_MAX}, {-2147483648.6, INT_MIN},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {-7.0, -7},
+        {1e20, INT_MAX},
+        {-1e20, INT_MIN},
+        {2147483647.4, INT_MAX},
+        {-2147483648.6, INT_MIN},
         {std::numeric_limits<double>::quiet_NaN(), 0},
         {std::numeric_limits<double>::infinity(), INT_MAX},
         {-std::numeric_limits<double>::infinity(), INT_MIN},
@@ -102,21 +109,17 @@ TEST_F(BindingTest, MismatchesRaiseTheOverloadError)
         const char* call;
         std::string error;
     } cases[] = {
-        {"Tarn.Probe:Add('1', 2)", add},                  // numeric strings are not numbers
-        {"Tarn.Probe:Add(1)", add},                       // too few
-        {"Tarn.Probe:Add(1, 2, 3)", add},                 // too many
-        {"Tarn.Probe.Add(1, 2)", add},                    // dot instead of colon
-        {"Tarn.Probe.Add(Tarn.Other, 1, 2)", add},        // another module as self
-        {"Tarn.Probe.Add({}, 1, 2)", add},                // a table as self
-        {"Tarn.Probe.Add(io.stdout, 1, 2)", add},         // foreign userdata as self
-        {"Tarn.Probe:Not(1)",
-         "No matching overload found, candidates:\nTarn.Probe:Not(boolean)"},
-        {"Tarn.Probe:Not(nil)",
-         "No matching overload found, candidates:\nTarn.Probe:Not(boolean)"},
-        {"Tarn.Probe:Echo(12)",
-         "No matching overload found, candidates:\nTarn.Probe:Echo(string)"},
-        {"Tarn.Probe:Scale(true, 1)",
-         "No matching overload found, candidates:\nTarn.Probe:Scale(number, number)"},
+        {"Tarn.Probe:Add('1', 2)", add},            // numeric strings are not numbers
+        {"Tarn.Probe:Add(1)", add},                 // too few
+        {"Tarn.Probe:Add(1, 2, 3)", add},           // too many
+        {"Tarn.Probe.Add(1, 2)", add},              // dot instead of colon
+        {"Tarn.Probe.Add(Tarn.Other, 1, 2)", add},  // another module as self
+        {"Tarn.Probe.Add({}, 1, 2)", add},          // a table as self
+        {"Tarn.Probe.Add(io.stdout, 1, 2)", add},   // foreign userdata as self
+        {"Tarn.Probe:Not(1)", "No matching overload found, candidates:\nTarn.Probe:Not(boolean)"},
+        {"Tarn.Probe:Not(nil)", "No matching overload found, candidates:\nTarn.Probe:Not(boolean)"},
+        {"Tarn.Probe:Echo(12)", "No matching overload found, candidates:\nTarn.Probe:Echo(string)"},
+        {"Tarn.Probe:Scale(true, 1)", "No matching overload found, candidates:\nTarn.Probe:Scale(number, number)"},
         {"Tarn.Twice('2')", "No matching overload found, candidates:\nTarn.Twice(number)"},
         {"Tarn.Other:Get(1)", "No matching overload found, candidates:\nTarn.Other:Get()"},
     };
@@ -185,7 +188,8 @@ TEST(BindingCostTest, SuccessfulCallsAllocateNothing)
     Probe probe;
     static constexpr Function methods[] = {Bind<&Probe::Add>("Add"), Bind<&Probe::Not>("Not")};
     PublishModule(L, "Probe", probe, methods);
-    ASSERT_EQ(luaL_dostring(L, "local p = Tarn.Probe function Loop(n) for i = 1, n do p:Add(i, 2.5) p:Not(true) end end"), 0);
+    ASSERT_EQ(
+        luaL_dostring(L, "local p = Tarn.Probe function Loop(n) for i = 1, n do p:Add(i, 2.5) p:Not(true) end end"), 0);
     lua_gc(L, LUA_GCSTOP, 0);
     lua_getglobal(L, "Loop");
     lua_pushnumber(L, 10);

@@ -98,7 +98,8 @@ TEST_F(LuaStateTest, TracebackSurvivesAReplacedDebugLibrary)
         std::string written;
         ASSERT_FALSE(CallCapturing("Update", written)) << code;
         EXPECT_EQ(lua.GetLastError().rfind("[C]:-1(global error) " + path + ":2: boom\nstack traceback:\n", 0), 0u)
-            << code << "\n" << lua.GetLastError();
+            << code << "\n"
+            << lua.GetLastError();
     }
     // A script's own traceback is honoured when it works.
     lua.Open();

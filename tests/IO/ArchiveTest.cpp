@@ -38,9 +38,9 @@ TEST_F(ArchiveTest, AcceptsBothSignaturesOnly)
         ASSERT_EQ(archive->GetEntryCount(), 1);
         EXPECT_EQ(Text(archive->ReadEntry(0)), "hello");
     }
-    for (const std::string& bytes : {ArchiveBuilder("pack").Add("a.txt", "x").Build(),
-                                    ArchiveBuilder("ZIP!").Add("a.txt", "x").Build(), std::string("PAC"),
-                                    std::string()}) {
+    for (const std::string& bytes :
+         {ArchiveBuilder("pack").Add("a.txt", "x").Build(), ArchiveBuilder("ZIP!").Add("a.txt", "x").Build(),
+          std::string("PAC"), std::string()}) {
         auto archive = Load(bytes);
         EXPECT_EQ(complaints, "Invalid archive\n");
         EXPECT_EQ(archive->GetEntryCount(), 0);

@@ -1,5 +1,5 @@
-#include "Core/Exceptions.h"
 #include "IO/Filesystem.h"
+#include "Core/Exceptions.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -136,8 +136,7 @@ TEST_F(FilesystemArchiveTest, ListingsUseACaseSensitivePrefix)
     EXPECT_EQ(files.GetFolders("data/"), (std::vector<std::string>{"data", "sub"}));
     EXPECT_EQ(files.GetFolders("data\\"), (std::vector<std::string>{"data\\win"}));
     EXPECT_EQ(files.GetFiles("Data/"), (std::vector<std::string>{"upper.png"}));
-    EXPECT_EQ(files.GetFiles(""),
-              (std::vector<std::string>{"a.png", "deep.png", "upper.png", "top.txt", "a.png"}));
+    EXPECT_EQ(files.GetFiles(""), (std::vector<std::string>{"a.png", "deep.png", "upper.png", "top.txt", "a.png"}));
     EXPECT_EQ(files.GetFolders(""), (std::vector<std::string>{"data", "sub", "data\\win"}));
     EXPECT_TRUE(files.GetFiles("nothing/").empty());
 }

@@ -5,10 +5,7 @@
 
 #include <cstdlib>
 
-GLFixture::GLFixture()
-{
-    NewFrame();
-}
+GLFixture::GLFixture() { NewFrame(); }
 
 void GLFixture::NewFrame()
 {
@@ -29,7 +26,9 @@ std::string GLFixture::EncodePng(int width, int height, const std::vector<std::u
 {
     std::string bytes;
     stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<std::size_t>(size)); },
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<std::size_t>(size));
+        },
         &bytes, width, height, 4, rgba.data(), width * 4);
     return bytes;
 }

@@ -1,14 +1,8 @@
 #include "Support/LuaFixture.h"
 
-LuaFixture::LuaFixture() : L(luaL_newstate())
-{
-    luaL_openlibs(L);
-}
+LuaFixture::LuaFixture() : L(luaL_newstate()) { luaL_openlibs(L); }
 
-LuaFixture::~LuaFixture()
-{
-    lua_close(L);
-}
+LuaFixture::~LuaFixture() { lua_close(L); }
 
 std::string LuaFixture::Run(const std::string& code)
 {

@@ -53,8 +53,9 @@ TEST_F(GraphicsScriptTest, ImagesFromFilesLandWherePlaced)
     // A 10 x 6 picture: red with a green top-left texel.
     std::vector<unsigned char> pixels;
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 10; ++x) pixels.insert(pixels.end(), {static_cast<unsigned char>(x + y == 0 ? 0 : 255),
-                                                                  static_cast<unsigned char>(x + y == 0 ? 255 : 0), 0, 255});
+        for (int x = 0; x < 10; ++x)
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(x + y == 0 ? 0 : 255),
+                                         static_cast<unsigned char>(x + y == 0 ? 255 : 0), 0, 255});
     stbi_write_png((game.Path() / "sprite.png").c_str(), 10, 6, 4, pixels.data(), 40);
     game.Write("broken.png", "not a picture");
 
@@ -121,7 +122,8 @@ TEST_F(GraphicsScriptTest, CloseSkipsTheFramesDraw)
         local frame = 0
         function Init() end
         function Update() frame = frame + 1 if frame == 2 then Tarn.Graphics:Close() end end
-        function Draw() Tarn.Debug('draw ' .. frame) end)", 10);
+        function Draw() Tarn.Debug('draw ' .. frame) end)",
+                              10);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "draw 1\n");
 }

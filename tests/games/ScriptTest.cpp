@@ -99,7 +99,8 @@ TEST_F(ScriptTest, MissingDrawGivesAnEmptyText)
 
 TEST_F(ScriptTest, ErrorInUpdateWritesTheTracebackTwice)
 {
-    const TarnResult r = Play("function Init() end\nfunction Draw() end\nfunction Update(dt)\n  error('boom')\nend", strict);
+    const TarnResult r =
+        Play("function Init() end\nfunction Draw() end\nfunction Update(dt)\n  error('boom')\nend", strict);
     EXPECT_EQ(r.exitCode, 2);
     const std::string head = "[C]:-1(global error) main.lua:4: boom\nstack traceback:\n";
     EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err;
@@ -117,7 +118,8 @@ TEST_F(ScriptTest, BindingErrorsReachTheScript)
         end)",
                               strict);
     EXPECT_EQ(r.out, "No matching overload found, candidates:\nTarn.XOR(string, number)\n");
-    EXPECT_NE(r.err.find("[C]:-1(field XOR) No matching overload found, candidates:\nTarn.XOR(string, number)\n"), std::string::npos)
+    EXPECT_NE(r.err.find("[C]:-1(field XOR) No matching overload found, candidates:\nTarn.XOR(string, number)\n"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(r.exitCode, 2);
 }
@@ -143,7 +145,8 @@ TEST_F(ScriptTest, XorUsesTheLowEightBits)
 TEST_F(ScriptTest, DebugLinesAreFlushedAtOnce)
 {
     // The process is killed right after writing: only flushed lines survive.
-    const TarnResult r = Play("function Init() Tarn.Debug('first') Tarn.Debug('second') os.execute('kill -9 $PPID') end");
+    const TarnResult r =
+        Play("function Init() Tarn.Debug('first') Tarn.Debug('second') os.execute('kill -9 $PPID') end");
     EXPECT_EQ(r.exitCode, -1);
     EXPECT_EQ(r.out, "first\nsecond\n");
 }

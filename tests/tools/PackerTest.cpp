@@ -1,5 +1,5 @@
-#include "IO/Archive.h"
 #include "Packer.h"
+#include "IO/Archive.h"
 #include "Support/ArchiveBuilder.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
