@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+bash scripts/build.sh build --target tarn --target demo_assets
 if [ -n "${DISPLAY:-}" ]; then
   exec ./build/tarn examples/demo
 else
