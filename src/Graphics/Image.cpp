@@ -27,9 +27,9 @@ bool Image::Create(int width, int height)
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width <= 0 || height <= 0 || width > largest || height > largest) return false;
+    Upload(width, height, nullptr, GL_RGBA8, GL_RGBA, true);
     // Defined contents: transparent black rather than whatever the driver left.
-    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    Upload(width, height, clear.data(), GL_RGBA8, GL_RGBA, true);
+    ClearStorage();
     return true;
 }
 

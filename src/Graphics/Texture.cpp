@@ -2,6 +2,7 @@
 
 #include "Graphics/Color.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,20 @@ void Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GL
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SetFilters(smooth);
+}
+
+void Texture::ClearStorage()
+{
+    if (!hasStorage) return;
+    // A band of rows at a time, so a large texture needs no picture-sized buffer.
+    const int bytesPerTexel = format == GL_RGBA ? 4 : 1;
+    const int rows = std::max(1, std::min(textureHeight, (1 << 20) / std::max(1, textureWidth * bytesPerTexel)));
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(textureWidth) * rows * bytesPerTexel, 0);
+    BindingGuard binding(*this);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0; y < textureHeight; y += rows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, textureWidth, std::min(rows, textureHeight - y), format,
+                        GL_UNSIGNED_BYTE, zeros.data());
 }
 
 void Texture::SetSmooth(bool smooth)

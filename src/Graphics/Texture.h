@@ -27,6 +27,8 @@ public:
     void Bind() const;
     // Allocates or refreshes the storage from a picture; pixels may be null.
     void Upload(int width, int height, const std::uint8_t* pixels, GLint internalFormat, GLenum format, bool smooth);
+    // Sets every texel of the storage to zero (transparent black).
+    void ClearStorage();
     void SetSmooth(bool smooth);
     void SetPixel(int x, int y, const Color& color);
     // Sampling outside 0...1 repeats the picture (parallax layers); the

@@ -101,6 +101,11 @@ TEST_F(RendererTest, StorageIsRoundedToPowersOfTwo)
     Image created;
     created.Create(3, 3);
     EXPECT_EQ(created.GetTextureWidth(), 4);
+    // Created images start transparent black, margin included.
+    std::vector<std::uint8_t> createdTexels(4 * 4 * 4, 7);
+    created.Bind();
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, createdTexels.data());
+    EXPECT_EQ(createdTexels, std::vector<std::uint8_t>(4 * 4 * 4, 0));
 
     Texture::nonPowerOfTwo = true;
     EXPECT_EQ(Solid(100, 50, white)->GetTextureWidth(), 100);
