@@ -68,6 +68,8 @@ bool CommandLine::EnterGameFolder()
     if (args.size() < 2) return true;
     std::error_code error;
     if (!std::filesystem::is_directory(args[1], error)) return true;
+    // Paths the user gave stay relative to where the user is.
+    if (!options.screenshot.empty()) options.screenshot = std::filesystem::absolute(options.screenshot).string();
     std::filesystem::current_path(args[1], error);
     if (error) {
         this->error = "cannot enter the game folder " + args[1] + ": " + error.message();

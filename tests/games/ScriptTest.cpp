@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class ScriptTest : public ::testing::Test {
@@ -157,9 +159,13 @@ TEST_F(ScriptTest, FolderArgumentRunsItsMainLua)
         function Init() Tarn.Debug(io.open('data.txt'):read('*a')) end
         function Update() end function Draw() end)");
     game.Write("level/data.txt", "inside");
-    const TarnResult r = RunTarn({"--frames", "1", "level", "extra", "--frames"}, game.Path().string());
+    const TarnResult r =
+        RunTarn({"--frames", "1", "--screenshot", "shot.png", "level", "extra", "--frames"}, game.Path().string());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "inside\n");
+    // The screenshot lands where the user asked for it, not inside the game folder.
+    EXPECT_TRUE(std::filesystem::exists(game.Path() / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(game.Path() / "level" / "shot.png"));
 }
 
 TEST_F(ScriptTest, CommandLineWithoutAWindow)
