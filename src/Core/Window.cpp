@@ -65,8 +65,9 @@ private:
 
 void FilterSfmlNoise()
 {
-    static SfmlNoiseFilter filter(sf::err().rdbuf());
-    if (sf::err().rdbuf() != &filter) sf::err().rdbuf(&filter);
+    // Never destroyed: SFML may still write while its own statics are torn down.
+    static SfmlNoiseFilter* const filter = new SfmlNoiseFilter(sf::err().rdbuf());
+    if (sf::err().rdbuf() != filter) sf::err().rdbuf(filter);
 }
 
 }  // namespace
