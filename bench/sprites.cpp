@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,22 +37,39 @@ double MedianMs(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-// Runs `draw` once per frame; returns the median milliseconds of draw + flush.
-double Measure(Tarn::Window& window, int frames, const std::function<void(int)>& draw,
+// CPU time of this thread alone: the driver's rasterizer threads are not counted.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Timing {
+    double wallMs;  // median per frame
+    double cpuMs;   // median per frame, this thread only
+};
+
+// Runs `draw` once per frame; returns the median time of draw + flush.
+Timing Measure(Tarn::Window& window, int frames, const std::function<void(int)>& draw,
                const std::function<void()>& flush)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     for (int frame = 0; frame < frames + 10; ++frame) {
         window.ProcessEvents(nullptr);
         window.Clear(0, 0, 0);
         const auto begin = Clock::now();
+        const double cpuBegin = ThreadCpuMs();
         draw(frame);
         flush();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-        if (frame >= 10) times.push_back(ms);  // the first frames warm up the driver
+        if (frame >= 10) {  // the first frames warm up the driver
+            times.push_back(ms);
+            cpuTimes.push_back(ThreadCpuMs() - cpuBegin);
+        }
         window.Display();
     }
-    return MedianMs(times);
+    return {MedianMs(times), MedianMs(cpuTimes)};
 }
 
 const char* const luaScene = R"(
@@ -77,7 +95,7 @@ function Scene(variant, count, frame)
 end
 )";
 
-double TarnScene(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, const char* variant, int count,
+Timing TarnScene(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, const char* variant, int count,
                  int frames)
 {
     return Measure(
@@ -96,7 +114,7 @@ double TarnScene(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, 
 }
 
 // The same scene without Lua and without the Graphics module.
-double Ceiling(Tarn::Window& window, const std::string& variant, int count, int frames)
+Timing Ceiling(Tarn::Window& window, const std::string& variant, int count, int frames)
 {
     Tarn::Image image, other;
     image.Create(16, 16);
@@ -164,18 +182,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%-12s %7s %12s %12s %10s %12s %10s %10s\n", "variant", "N", "Tarn spr/s", "ceiling", "Tarn/ceil",
-                "LOVE spr/s", "Tarn/LOVE", "submit ms");
+    std::printf("%-12s %7s %12s %12s %10s %12s %10s %10s %10s %10s\n", "variant", "N", "Tarn spr/s", "ceiling",
+                "Tarn/ceil", "LOVE spr/s", "Tarn/LOVE", "submit ms", "cpu ms", "ceil cpu");
     for (int count : counts)
         for (const char* variant : variants) {
             if (only != nullptr && std::strcmp(only, variant) != 0) continue;
-            const double ours = TarnScene(window, graphics, lua, variant, count, frames);
-            const double ceiling = Ceiling(window, variant, count, frames);
+            const Timing oursTiming = TarnScene(window, graphics, lua, variant, count, frames);
+            const Timing ceilingTiming = Ceiling(window, variant, count, frames);
+            const double ours = oursTiming.wallMs;
+            const double ceiling = ceilingTiming.wallMs;
             const auto peer = love.find(std::string(variant) + "/" + std::to_string(count));
             const double loveRate = peer != love.end() ? count / peer->second * 1000 : 0;
             const double rate = count / ours * 1000;
-            std::printf("%-12s %7d %12.0f %12.0f %10.2f %12.0f %10.2f %10.3f\n", variant, count, rate,
-                        count / ceiling * 1000, ceiling / ours, loveRate, loveRate > 0 ? rate / loveRate : 0.0, ours);
+            std::printf("%-12s %7d %12.0f %12.0f %10.2f %12.0f %10.2f %10.3f %10.3f %10.3f\n", variant, count, rate,
+                        count / ceiling * 1000, ceiling / ours, loveRate, loveRate > 0 ? rate / loveRate : 0.0, ours,
+                        oursTiming.cpuMs, ceilingTiming.cpuMs);
         }
     return 0;
 }
