@@ -50,26 +50,35 @@ struct Timing {
     double cpuMs;   // median per frame, this thread only
 };
 
-// Runs `draw` once per frame; returns the median time of draw + flush.
-Timing Measure(Tarn::Window& window, int frames, const std::function<void(int)>& draw,
-               const std::function<void()>& flush)
+// One way of drawing the scene: what a frame submits, and what flushes it.
+struct Scene {
+    std::function<void(int)> draw;
+    std::function<void()> flush;
+};
+
+// Frames of two scenes, interleaved so that drift of a noisy machine touches
+// both alike; returns the median time of each scene's draw + flush.
+std::pair<Timing, Timing> MeasurePair(Tarn::Window& window, int frames, const Scene& first, const Scene& second)
 {
-    std::vector<double> times, cpuTimes;
+    std::vector<double> times[2], cpuTimes[2];
+    const Scene* scenes[2] = {&first, &second};
     for (int frame = 0; frame < frames + 10; ++frame) {
-        window.ProcessEvents(nullptr);
-        window.Clear(0, 0, 0);
-        const auto begin = Clock::now();
-        const double cpuBegin = ThreadCpuMs();
-        draw(frame);
-        flush();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-        if (frame >= 10) {  // the first frames warm up the driver
-            times.push_back(ms);
-            cpuTimes.push_back(ThreadCpuMs() - cpuBegin);
+        for (int which = 0; which < 2; ++which) {
+            window.ProcessEvents(nullptr);
+            window.Clear(0, 0, 0);
+            const auto begin = Clock::now();
+            const double cpuBegin = ThreadCpuMs();
+            scenes[which]->draw(frame);
+            scenes[which]->flush();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+            if (frame >= 10) {  // the first frames warm up the driver
+                times[which].push_back(ms);
+                cpuTimes[which].push_back(ThreadCpuMs() - cpuBegin);
+            }
+            window.Display();
         }
-        window.Display();
     }
-    return {MedianMs(times), MedianMs(cpuTimes)};
+    return {{MedianMs(times[0]), MedianMs(cpuTimes[0])}, {MedianMs(times[1]), MedianMs(cpuTimes[1])}};
 }
 
 const char* const luaScene = R"(
@@ -95,50 +104,53 @@ function Scene(variant, count, frame)
 end
 )";
 
-Timing TarnScene(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, const char* variant, int count,
-                 int frames)
+// The scene through Lua and the Graphics module, as a game draws it.
+Scene TarnScene(Tarn::Graphics& graphics, LuaState& lua, const char* variant, int count)
 {
-    return Measure(
-        window, frames,
-        [&](int frame) {
-            lua_getglobal(lua.state, "Scene");
-            lua_pushstring(lua.state, variant);
-            lua_pushnumber(lua.state, count);
-            lua_pushnumber(lua.state, frame);
-            if (lua_pcall(lua.state, 3, 0, 0) != 0) {
-                std::fprintf(stderr, "%s\n", lua_tostring(lua.state, -1));
-                std::exit(1);
-            }
-        },
-        [&] { graphics.EndFrame(); });
+    return {[&lua, variant, count](int frame) {
+                lua_getglobal(lua.state, "Scene");
+                lua_pushstring(lua.state, variant);
+                lua_pushnumber(lua.state, count);
+                lua_pushnumber(lua.state, frame);
+                if (lua_pcall(lua.state, 3, 0, 0) != 0) {
+                    std::fprintf(stderr, "%s\n", lua_tostring(lua.state, -1));
+                    std::exit(1);
+                }
+            },
+            [&graphics] { graphics.EndFrame(); }};
 }
 
 // The same scene without Lua and without the Graphics module.
-Timing Ceiling(Tarn::Window& window, const std::string& variant, int count, int frames)
-{
+struct CeilingScene {
+    CeilingScene()
+    {
+        image.Create(16, 16);
+        other.Create(16, 16);
+    }
+
+    Scene For(const std::string& variant, int count)
+    {
+        return {[this, variant, count](int frame) {
+                    quads.Begin(true);
+                    for (int i = 1; i <= count; ++i) {
+                        const int x = (i * 37 + frame) % 784, y = (i * 53) % 584;
+                        Tarn::Color color;
+                        if (variant == "tinted") color = {static_cast<std::uint8_t>(i % 256), 128, 255, 204};
+                        if (variant == "rotated") {
+                            quads.rotation = Tarn::RotationMatrix(i * 0.01);
+                            quads.scale = Tarn::ScaleMatrix(1.5f, 1.5f);
+                        }
+                        quads.DrawImage(variant == "alternating" && i % 2 != 0 ? other : image, x, y, {}, color);
+                        quads.rotation = Tarn::IdentityMatrix();
+                        quads.scale = Tarn::IdentityMatrix();
+                    }
+                },
+                [this] { quads.End(); }};
+    }
+
     Tarn::Image image, other;
-    image.Create(16, 16);
-    other.Create(16, 16);
     Tarn::QuadRenderer quads;
-    return Measure(
-        window, frames,
-        [&](int frame) {
-            quads.Begin(true);
-            for (int i = 1; i <= count; ++i) {
-                const int x = (i * 37 + frame) % 784, y = (i * 53) % 584;
-                Tarn::Color color;
-                if (variant == "tinted") color = {static_cast<std::uint8_t>(i % 256), 128, 255, 204};
-                if (variant == "rotated") {
-                    quads.rotation = Tarn::RotationMatrix(i * 0.01);
-                    quads.scale = Tarn::ScaleMatrix(1.5f, 1.5f);
-                }
-                quads.DrawImage(variant == "alternating" && i % 2 != 0 ? other : image, x, y, {}, color);
-                quads.rotation = Tarn::IdentityMatrix();
-                quads.scale = Tarn::IdentityMatrix();
-            }
-        },
-        [&] { quads.End(); });
-}
+};
 
 std::map<std::string, double> RunLove(const std::vector<int>& counts, int frames)
 {
@@ -182,21 +194,22 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    CeilingScene ceiling;
     std::printf("%-12s %7s %12s %12s %10s %12s %10s %10s %10s %10s\n", "variant", "N", "Tarn spr/s", "ceiling",
                 "Tarn/ceil", "LOVE spr/s", "Tarn/LOVE", "submit ms", "cpu ms", "ceil cpu");
     for (int count : counts)
         for (const char* variant : variants) {
             if (only != nullptr && std::strcmp(only, variant) != 0) continue;
-            const Timing oursTiming = TarnScene(window, graphics, lua, variant, count, frames);
-            const Timing ceilingTiming = Ceiling(window, variant, count, frames);
+            const auto [oursTiming, ceilingTiming] =
+                MeasurePair(window, frames, TarnScene(graphics, lua, variant, count), ceiling.For(variant, count));
             const double ours = oursTiming.wallMs;
-            const double ceiling = ceilingTiming.wallMs;
+            const double ceilingMs = ceilingTiming.wallMs;
             const auto peer = love.find(std::string(variant) + "/" + std::to_string(count));
             const double loveRate = peer != love.end() ? count / peer->second * 1000 : 0;
             const double rate = count / ours * 1000;
             std::printf("%-12s %7d %12.0f %12.0f %10.2f %12.0f %10.2f %10.3f %10.3f %10.3f\n", variant, count, rate,
-                        count / ceiling * 1000, ceiling / ours, loveRate, loveRate > 0 ? rate / loveRate : 0.0, ours,
-                        oursTiming.cpuMs, ceilingTiming.cpuMs);
+                        count / ceilingMs * 1000, ceilingMs / ours, loveRate, loveRate > 0 ? rate / loveRate : 0.0,
+                        ours, oursTiming.cpuMs, ceilingTiming.cpuMs);
         }
     return 0;
 }
