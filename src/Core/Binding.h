@@ -20,6 +20,10 @@
 
 #include <lua.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <climits>
 #include <cmath>
@@ -41,7 +45,13 @@ inline int ToInt(double value)
     if (value != value) return 0;
     if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+#if defined(__SSE2__)
+    // One instruction that rounds by the current mode; std::nearbyint is a
+    // library call that saves and restores the floating-point environment.
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
     return static_cast<int>(std::nearbyint(value));
+#endif
 }
 
 // ---- argument conversion: one specialisation per parameter type ----------
