@@ -5,6 +5,7 @@
 #include "Graphics/Image.h"
 #include "Graphics/PrimitiveRenderer.h"
 #include "Graphics/QuadRenderer.h"
+#include "Support/AllocationCounter.h"
 #include "Support/GLContext.h"
 
 #include <GL/gl.h>
@@ -186,6 +187,32 @@ TEST_F(GraphicsTest, CallOrderIsStackingOrder)
     EXPECT_TRUE(Near(Pixel(6, 6), red));
     EXPECT_TRUE(Near(Pixel(9, 9), green));
     EXPECT_EQ(graphics.GetDrawCalls(), 3);
+}
+
+TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
+{
+    const int image = WhiteImage();
+    const auto frame = [&] {
+        for (int i = 0; i < 500; ++i) {
+            graphics.SetColor(i % 256, 100, 200, 255);
+            graphics.SetRotation(0.1f * i);
+            graphics.SetScale(2, 2);
+            graphics.SetClipping(0, 0, 1, 1);
+            graphics.DrawImage(image, i % 700, i % 500);
+            graphics.DrawParallax(image, 0, 0, 16, 16, i, i);
+        }
+        for (int i = 0; i < 100; ++i) {
+            graphics.DrawRectangle(i, i, 10, 10, i % 2 == 0);
+            graphics.DrawLine(0, i, 100, i);
+            graphics.DrawImage(image, i, 0);
+        }
+        graphics.EndFrame();
+    };
+    frame();  // the vertex lists grow to their size once
+    NewFrame();
+    AllocationCounter counter;
+    frame();
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 TEST_F(GraphicsTest, HandlesAreNeverReused)

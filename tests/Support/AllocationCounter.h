@@ -1,0 +1,12 @@
+#pragma once
+// While an AllocationCounter lives, operator new calls on this thread are counted.
+
+class AllocationCounter {
+public:
+    AllocationCounter();
+    ~AllocationCounter();
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+    long Count() const;
+};
