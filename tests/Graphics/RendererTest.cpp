@@ -191,6 +191,7 @@ TEST_F(GraphicsTest, CallOrderIsStackingOrder)
 
 TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
 {
+    if (!AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     const int image = WhiteImage();
     const auto frame = [&] {
         for (int i = 0; i < 500; ++i) {

@@ -21,6 +21,17 @@ AllocationCounter::~AllocationCounter() { counting = false; }
 
 long AllocationCounter::Count() const { return allocations; }
 
+bool AllocationCounter::Available()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Sanitizers bring their own operator new, which must stay in charge there.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 void* operator new(std::size_t size)
 {
     if (counting) ++allocations;
@@ -30,3 +41,4 @@ void* operator new(std::size_t size)
 
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif

@@ -9,4 +9,6 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     long Count() const;
+    // False in sanitizer builds, whose own operator new cannot be replaced.
+    static bool Available();
 };
