@@ -32,8 +32,12 @@ Graphics::~Graphics()
 
 Image* Graphics::FindImage(int handle) const
 {
+    // Sprite loops draw the same image many times in a row.
+    if (handle == lastFound.handle && handle != 0) return lastFound.image;
     const auto found = images.find(handle);
-    return found == images.end() ? nullptr : found->second.get();
+    if (found == images.end()) return nullptr;
+    lastFound = {handle, found->second.get()};
+    return lastFound.image;
 }
 
 void Graphics::EndFrame()
@@ -63,8 +67,11 @@ void Graphics::ResetDrawState()
 {
     color = Color();
     sourceRect = Rect();
-    quads.rotation = IdentityMatrix();
-    quads.scale = IdentityMatrix();
+    if (transformed) {
+        quads.rotation = IdentityMatrix();
+        quads.scale = IdentityMatrix();
+        transformed = false;
+    }
 }
 
 void Graphics::SwapBuffers()
@@ -109,6 +116,7 @@ void Graphics::DeleteImage(int handle)
     const auto found = images.find(handle);
     if (found == images.end()) return;
     quads.ForgetTexture(*found->second);
+    if (lastFound.handle == handle) lastFound = {};
     images.erase(found);
 }
 
@@ -193,9 +201,17 @@ void Graphics::SetColor(int r, int g, int b, int a)
     color = {ClampByte(r), ClampByte(g), ClampByte(b), ClampByte(a)};
 }
 
-void Graphics::SetRotation(float angle) { quads.rotation = RotationMatrix(angle); }
+void Graphics::SetRotation(float angle)
+{
+    quads.rotation = RotationMatrix(angle);
+    transformed = true;
+}
 
-void Graphics::SetScale(float sx, float sy) { quads.scale = ScaleMatrix(sx, sy); }
+void Graphics::SetScale(float sx, float sy)
+{
+    quads.scale = ScaleMatrix(sx, sy);
+    transformed = true;
+}
 
 void Graphics::SetClipping(int x, int y, int width, int height) { sourceRect = {x, y, width, height}; }
 

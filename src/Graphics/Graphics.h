@@ -80,6 +80,14 @@ private:
     QuadRenderer quads;
     PrimitiveRenderer primitives;
     BatchMode batchMode = BatchMode::None;
+    // The last handle looked up, and its image.
+    struct Found {
+        int handle = 0;
+        Image* image = nullptr;
+    };
+    mutable Found lastFound;
+    // Rotation or scale differ from the identity.
+    bool transformed = false;
 };
 
 }  // namespace Tarn
