@@ -144,8 +144,6 @@ std::unique_ptr<Archive> OpenArchive(const fs::path& path)
     return archive;
 }
 
-bool IsFolderEntry(std::string_view name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
-
 // Why a stored name may not be written below the target folder, or "".
 std::string UnsafeReason(std::string_view name)
 {
@@ -230,13 +228,13 @@ int Extract(const fs::path& path, const fs::path& target, bool force)
         const fs::path destination = target / name;
         if (!IsInside(destination, target))
             throw PackError("refusing entry " + Quote(name) + ": outside the target folder");
-        if (!IsFolderEntry(name) && fs::exists(destination) && !force)
+        if (!ArchiveFormat::IsFolderName(name) && fs::exists(destination) && !force)
             throw PackError(Quote(destination.string()) + " exists (use --force to overwrite)");
     }
     for (int i = 0; i < archive->GetEntryCount(); ++i) {
         const std::string name(archive->GetEntryName(i));
         const fs::path destination = target / name;
-        if (IsFolderEntry(name)) {
+        if (ArchiveFormat::IsFolderName(name)) {
             fs::create_directories(destination);
             continue;
         }

@@ -2,11 +2,6 @@
 
 #include "IO/ArchiveFormat.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <utility>
@@ -33,20 +28,6 @@ std::uint32_t FoldedHash(std::string_view name)
     return hash;
 }
 
-// Reads up to size bytes at offset; returns how many were read.
-std::size_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got =
-            ::pread(fd, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
 }  // namespace
 
 Archive::Archive(std::string path) : path(std::move(path))
@@ -54,32 +35,20 @@ Archive::Archive(std::string path) : path(std::move(path))
     if (!Load()) std::cerr << "Invalid archive" << std::endl;
 }
 
-Archive::~Archive()
-{
-    if (fd >= 0) ::close(fd);
-}
-
 bool Archive::Load()
 {
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        fd = -1;
-        return false;
-    }
-    fileSize = static_cast<std::uint64_t>(info.st_size);
+    if (!file.IsOpen()) file = DiskFile(path);
+    if (!file.IsOpen()) return false;
+    const std::uint64_t fileSize = file.Size();
 
     // Header bytes past the end of the file stay zero.
     unsigned char raw[headerSize] = {};
-    ReadAt(fd, raw, headerSize, 0);
+    file.ReadAt(raw, headerSize, 0);
     std::memcpy(header.signature, raw, 4);
     header.directoryOffset = ReadUint32(raw + 4);
     header.directorySize = ReadUint32(raw + 8);
     if (std::memcmp(raw, "PACK", 4) != 0 && std::memcmp(raw, "TARN", 4) != 0) {
-        ::close(fd);
-        fd = -1;
+        file.Close();
         return false;
     }
 
@@ -88,7 +57,7 @@ bool Archive::Load()
     const std::uint64_t available = fileSize > header.directoryOffset ? fileSize - header.directoryOffset : 0;
     if (count > available / entrySize) count = static_cast<std::size_t>(available / entrySize);
     std::vector<unsigned char> directory(count * entrySize);
-    count = ReadAt(fd, directory.data(), directory.size(), header.directoryOffset) / entrySize;
+    count = file.ReadAt(directory.data(), directory.size(), header.directoryOffset) / entrySize;
 
     entries.clear();
     names.clear();
@@ -155,16 +124,16 @@ std::string_view Archive::GetEntryName(int index) const
 
 File Archive::ReadEntry(int index) const
 {
-    File file;
-    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return file;
+    File entryFile;
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return entryFile;
     const ArchiveEntry& entry = entries[static_cast<std::size_t>(index)];
-    if (static_cast<std::uint64_t>(entry.offset) + entry.size > fileSize) return file;
+    if (static_cast<std::uint64_t>(entry.offset) + entry.size > file.Size()) return entryFile;
 
     std::vector<std::uint8_t> bytes(entry.size);
-    if (ReadAt(fd, bytes.data(), bytes.size(), entry.offset) != bytes.size()) return file;
-    file.name = GetEntryName(index);
-    file.data = std::move(bytes);
-    return file;
+    if (file.ReadAt(bytes.data(), bytes.size(), entry.offset) != bytes.size()) return entryFile;
+    entryFile.name = GetEntryName(index);
+    entryFile.data = std::move(bytes);
+    return entryFile;
 }
 
 }  // namespace Tarn

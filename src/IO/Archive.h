@@ -8,6 +8,7 @@
 // against the file's size, so a corrupt archive yields fewer or empty entries,
 // never an outsized allocation or a read outside the file.
 
+#include "IO/DiskFile.h"
 #include "IO/File.h"
 
 #include <cstdint>
@@ -35,13 +36,12 @@ public:
     // Loads the archive; a file that cannot be read or has another signature
     // writes "Invalid archive" to std::cerr and leaves the archive empty.
     explicit Archive(std::string path);
-    ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
     bool Load();
     // False when the file could not be read or was not an archive.
-    bool IsLoaded() const { return fd >= 0; }
+    bool IsLoaded() const { return file.IsOpen(); }
 
     int GetEntryCount() const { return static_cast<int>(entries.size()); }
     // Index of the first entry whose name equals `name` ignoring A-Z case; -1 when none.
@@ -55,16 +55,15 @@ public:
     // For tools that inspect archives.
     const ArchiveHeader& GetHeader() const { return header; }
     const ArchiveEntry& GetEntry(int index) const { return entries[static_cast<std::size_t>(index)]; }
-    std::uint64_t GetFileSize() const { return fileSize; }
+    std::uint64_t GetFileSize() const { return file.Size(); }
 
 private:
     void BuildIndex();
     bool NameEquals(const ArchiveEntry& entry, std::string_view name) const;
 
-    int fd = -1;
+    DiskFile file;
     std::string path;
     ArchiveHeader header;
-    std::uint64_t fileSize = 0;
     std::vector<ArchiveEntry> entries;
     std::string names;  // every entry name, back to back
     // Open-addressing table of entry index + 1 (0: empty slot), keyed by the

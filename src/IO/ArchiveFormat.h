@@ -13,6 +13,9 @@ constexpr std::size_t headerSize = 12;
 constexpr std::size_t entrySize = 64;
 constexpr std::size_t nameSize = 56;
 
+// A name whose last character is '/' or '\\' marks a folder entry.
+inline bool IsFolderName(std::string_view name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
+
 std::uint32_t ReadUint32(const unsigned char* bytes);
 void AppendUint32(std::string& out, std::uint32_t value);
 

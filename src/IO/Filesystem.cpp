@@ -1,5 +1,7 @@
 #include "IO/Filesystem.h"
 
+#include "IO/ArchiveFormat.h"
+
 #include "Core/Exceptions.h"
 
 #include <filesystem>
@@ -21,8 +23,6 @@ void ListDisk(const std::string& path, std::vector<std::string>& names, Keep kee
         if (keep(entry, leaf)) names.push_back(std::move(leaf));
     }
 }
-
-bool IsFolderEntry(std::string_view name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
 
 // The part after the last '/'.
 std::string_view Leaf(std::string_view name)
@@ -85,7 +85,7 @@ void Filesystem::ListArchives(const std::string& path, bool folders, std::vector
     for (const auto& archive : archives) {
         for (int i = 0; i < archive->GetEntryCount(); ++i) {
             std::string_view name = archive->GetEntryName(i);
-            if (name.substr(0, path.size()) != path || IsFolderEntry(name) != folders) continue;
+            if (name.substr(0, path.size()) != path || ArchiveFormat::IsFolderName(name) != folders) continue;
             // A folder is named by its leaf, without the trailing separator.
             if (folders) name.remove_suffix(1);
             names.emplace_back(Leaf(name));
