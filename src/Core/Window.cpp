@@ -13,11 +13,13 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 namespace Tarn {
 
@@ -29,7 +31,13 @@ Display* ConnectToDisplay()
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0')
         throw TarnException("Cannot open a window: no display (DISPLAY is not set)", "Core/Window", __LINE__);
+    // An X server whose last client just left resets and refuses connections
+    // for a moment: try again briefly before giving up.
     Display* display = XOpenDisplay(nullptr);
+    for (int attempt = 0; display == nullptr && attempt < 10; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        display = XOpenDisplay(nullptr);
+    }
     if (display == nullptr)
         throw TarnException(std::string("Cannot open a window: the display '") + name + "' refused the connection",
                             "Core/Window", __LINE__);
