@@ -1,14 +1,14 @@
 // Path search figures: per map, milliseconds per path from BeginPathfinding
 // to finished (snapshot included), node expansions per second, bytes per tile
 // per job, and the same maps solved in the same run by PathFinding.js (when
-// node and bench/paths-js/node_modules are present) and by the literal
+// node and bench/paths-js/node_modules are present) and by the naive
 // scan-rule search (small maps). Then thread-per-job against the worker pool.
 //
 // Usage: bench_paths [--quick]
 
 #include "AI/AI.h"
-#include "AI/LiteralPathfinder.h"
 #include "AI/Pathfinder.h"
+#include "Support/NaivePathfinder.h"
 
 #include <unistd.h>
 
@@ -36,15 +36,15 @@ struct BenchMap {
     int size;
     std::vector<std::uint8_t> blocked;  // one byte per tile, row-major
     int repeats;
-    bool literal;
+    bool naive;
 };
 
 // A square map with about a quarter of its tiles blocked (xorshift32, so the
 // same map every run) and a clear staircase from corner to corner.
-BenchMap RandomMap(int size, int repeats, bool literal)
+BenchMap RandomMap(int size, int repeats, bool naive)
 {
     BenchMap map{"random-" + std::to_string(size), size, std::vector<std::uint8_t>(std::size_t(size) * size), repeats,
-                 literal};
+                 naive};
     std::uint32_t state = 2463534242u + static_cast<std::uint32_t>(size);
     for (auto& tile : map.blocked) {
         state ^= state << 13;
@@ -74,7 +74,7 @@ void Load(const BenchMap& bench, TileMap& map)
 }
 
 struct Row {
-    double tarnMs = 0, jsMs = -1, literalMs = -1;
+    double tarnMs = 0, jsMs = -1, naiveMs = -1;
     long long expansions = 0;
     double expansionsPerSecond = 0, searchingBytes = 0, finishedBytes = 0;
     std::size_t steps = 0;
@@ -120,11 +120,11 @@ Row Measure(const BenchMap& bench)
     row.searchingBytes = stats.searchBytes / tiles + 1.0 / 8.0;
     row.finishedBytes = (sizeof(Pathfinder) + job.GetPath().capacity() * sizeof(int)) / tiles;
 
-    if (bench.literal) {
-        const auto literalBegin = Clock::now();
-        const std::vector<int> literal = LiteralPath(map, 0, 0, bench.size - 1, bench.size - 1);
-        row.literalMs = Milliseconds(Clock::now() - literalBegin);
-        if (literal != job.GetPath()) std::printf("!! %s: the literal search found another path\n", bench.name.c_str());
+    if (bench.naive) {
+        const auto naiveBegin = Clock::now();
+        const std::vector<int> naive = NaivePath(map, 0, 0, bench.size - 1, bench.size - 1);
+        row.naiveMs = Milliseconds(Clock::now() - naiveBegin);
+        if (naive != job.GetPath()) std::printf("!! %s: the naive search found another path\n", bench.name.c_str());
     }
     return row;
 }
@@ -214,16 +214,16 @@ int main(int argc, char** argv)
     const auto js = RunPathFindingJs(maps);
 
     std::printf("%-12s %10s %10s %10s %10s %12s %10s %11s %11s %8s\n", "map", "Tarn ms", "PF.js ms", "Tarn/PF.js",
-                "literal ms", "expansions", "M exp/s", "B/tile run", "B/tile done", "steps");
+                "naive ms", "expansions", "M exp/s", "B/tile run", "B/tile done", "steps");
     for (const BenchMap& map : maps) {
         const Row row = Measure(map);
         const auto found = js.find(map.name);
         const double jsMs = found != js.end() ? found->second : -1;
         std::printf("%-12s %10.2f %10.2f %10.3f %10.1f %12lld %10.1f %11.2f %11.4f %8zu\n", map.name.c_str(),
-                    row.tarnMs, jsMs, jsMs > 0 ? row.tarnMs / jsMs : 0.0, row.literalMs, row.expansions,
+                    row.tarnMs, jsMs, jsMs > 0 ? row.tarnMs / jsMs : 0.0, row.naiveMs, row.expansions,
                     row.expansionsPerSecond / 1e6, row.searchingBytes, row.finishedBytes, row.steps);
     }
-    std::printf("(a literal-rules job holds 56 bytes per tile for its whole life: node 40 + two slots 16)\n");
+    std::printf("(the naive search holds 56 bytes per tile for a job's whole life: node 40 + two slots 16)\n");
     CompareScheduling(quick ? 200 : 2000);
     return 0;
 }

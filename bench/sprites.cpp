@@ -108,12 +108,12 @@ end
 Scene TarnScene(Tarn::Graphics& graphics, LuaState& lua, const char* variant, int count)
 {
     return {[&lua, variant, count](int frame) {
-                lua_getglobal(lua.state, "Scene");
-                lua_pushstring(lua.state, variant);
-                lua_pushnumber(lua.state, count);
-                lua_pushnumber(lua.state, frame);
-                if (lua_pcall(lua.state, 3, 0, 0) != 0) {
-                    std::fprintf(stderr, "%s\n", lua_tostring(lua.state, -1));
+                lua_getglobal(lua.Get(), "Scene");
+                lua_pushstring(lua.Get(), variant);
+                lua_pushnumber(lua.Get(), count);
+                lua_pushnumber(lua.Get(), frame);
+                if (lua_pcall(lua.Get(), 3, 0, 0) != 0) {
+                    std::fprintf(stderr, "%s\n", lua_tostring(lua.Get(), -1));
                     std::exit(1);
                 }
             },
@@ -131,18 +131,17 @@ struct CeilingScene {
     Scene For(const std::string& variant, int count)
     {
         return {[this, variant, count](int frame) {
-                    quads.Begin(true);
+                    quads.Begin(Tarn::Blending::On);
                     for (int i = 1; i <= count; ++i) {
                         const int x = (i * 37 + frame) % 784, y = (i * 53) % 584;
                         Tarn::Color color;
                         if (variant == "tinted") color = {static_cast<std::uint8_t>(i % 256), 128, 255, 204};
                         if (variant == "rotated") {
-                            quads.rotation = Tarn::RotationMatrix(i * 0.01);
-                            quads.scale = Tarn::ScaleMatrix(1.5f, 1.5f);
+                            quads.SetRotation(Tarn::RotationMatrix(i * 0.01));
+                            quads.SetScale(Tarn::ScaleMatrix(1.5f, 1.5f));
                         }
                         quads.DrawImage(variant == "alternating" && i % 2 != 0 ? other : image, x, y, {}, color);
-                        quads.rotation = Tarn::IdentityMatrix();
-                        quads.scale = Tarn::IdentityMatrix();
+                        quads.ResetTransform();
                     }
                 },
                 [this] { quads.End(); }};
@@ -188,9 +187,9 @@ int main(int argc, char** argv)
     Tarn::Window window;
     Tarn::Graphics graphics(&window);
     LuaState lua;
-    graphics.Register(lua.state);
-    if (luaL_dostring(lua.state, luaScene) != 0) {
-        std::fprintf(stderr, "%s\n", lua_tostring(lua.state, -1));
+    graphics.Register(lua.Get());
+    if (luaL_dostring(lua.Get(), luaScene) != 0) {
+        std::fprintf(stderr, "%s\n", lua_tostring(lua.Get(), -1));
         return 1;
     }
 

@@ -56,6 +56,14 @@ else
   failed=$((failed + 1))
 fi
 
+# Each layer includes only what it may see.
+echo "== layers"
+if bash scripts/check-layers.sh; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
+
 # Everything with threads, under ThreadSanitizer.
 echo "== path finding under ThreadSanitizer"
 if bash scripts/build.sh build-tsan -DTARN_SANITIZE_THREAD=ON -DTARN_BENCHMARKS=OFF -DTARN_WARNINGS_AS_ERRORS=ON \

@@ -33,8 +33,7 @@ int main(int argc, char** argv)
         // The AI module outlives the game and its Lua state; its destruction
         // cancels and joins every path search still running.
         Tarn::AI ai;
-        Tarn::ScriptedGame game(commandLine.args, commandLine.options);
-        ai.Register(game.GetLuaState());
+        Tarn::ScriptedGame game(ai, commandLine.args, commandLine.options);
         const Tarn::RunResult result = game.Run();
         return result == Tarn::RunResult::ScriptFailed && commandLine.options.exitOnError ? 2 : 0;
     } catch (const std::exception& e) {

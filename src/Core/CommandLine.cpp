@@ -100,6 +100,6 @@ const char* CommandLine::Usage()
            "1 the engine failed, 2 a script error with --exit-on-error.\n";
 }
 
-const char* CommandLine::Version() { return "tarn 0.1.0"; }
+const char* CommandLine::Version() { return "tarn " TARN_VERSION; }
 
 }  // namespace Tarn

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: tarn [options] [script | folder] [script arguments...]
 
-#include "Core/Game.h"
+#include "Core/RunOptions.h"
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // The abstract game: owns the window (and, as they arrive, the modules) and
 // runs the main loop. A concrete game supplies Init, Update and Draw.
 
+#include "Core/RunOptions.h"
 #include "Core/Window.h"
 #include "Graphics/Graphics.h"
 #include "IO/IO.h"
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace Tarn {
-
-// Settings from the command line that change how the loop runs.
-struct RunOptions {
-    int frameLimit = 0;        // > 0: end the loop after this many frames
-    bool exitOnError = false;  // a script failure ends the run at once
-    std::string screenshot;    // where to save the last presented frame, if anywhere
-};
 
 enum class RunResult { Closed, ScriptFailed };
 
@@ -39,6 +33,8 @@ protected:
 
     std::vector<std::string> args;
     Window window;
+    // The script modules the game owns; ScriptedGame::PublishModules lists
+    // them in publishing order.
     Graphics graphics;
     IO io;
 

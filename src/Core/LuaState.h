@@ -32,11 +32,13 @@ public:
 
     const std::string& GetLastError() const { return lastError; }
 
-    lua_State* state = nullptr;
+    // Where modules publish themselves, and tests look inside.
+    lua_State* Get() const { return state; }
 
 private:
     bool CallGlobal(const std::string& name, const double* argument);
 
+    lua_State* state = nullptr;
     std::string lastError;
 };
 

@@ -7,12 +7,13 @@
 
 namespace Tarn {
 
+class AI;
+
 class ScriptedGame : public Game {
 public:
-    ScriptedGame(std::vector<std::string> args, RunOptions options);
-
-    // Where other modules (the program entry's AI) publish themselves.
-    lua_State* GetLuaState() const { return luaState.state; }
+    // ai: owned by the program entry, so that it outlives the game and its
+    // Lua state; published with the game's own modules.
+    ScriptedGame(AI& ai, std::vector<std::string> args, RunOptions options);
 
 protected:
     void Init() override;
@@ -20,6 +21,10 @@ protected:
     void Draw() override;
 
 private:
+    // Publishes every script module into the table `Tarn`.
+    void PublishModules();
+
+    AI& ai;
     // Declared last: destroyed before the Game base, so every module object
     // outlives the Lua state that refers to it.
     LuaState luaState;

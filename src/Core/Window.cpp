@@ -1,8 +1,8 @@
 #include "Core/Window.h"
 
 #include "Core/Exceptions.h"
+#include "Core/FrameCapture.h"
 #include "Core/IEventHandler.h"
-#include "Graphics/Texture.h"
 
 #include <GL/glu.h>
 #include <SFML/OpenGL.hpp>
@@ -10,11 +10,8 @@
 #include <SFML/Window/Event.hpp>
 #include <X11/Xlib.h>
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <streambuf>
@@ -90,22 +87,77 @@ void Window::DisplayCheck::Release()
 
 Window::Window()
 {
-    SetVideoMode(width, height);
+    SetVideoMode();
     Create();
     displayCheck.Release();
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions != nullptr && std::strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr)
-        Texture::nonPowerOfTwo = true;
+}
+
+Window::~Window() = default;
+
+bool Window::Recreate(const WindowMode& newMode)
+{
+    mode = newMode;
+    SetVideoMode();
+    const bool available = videoMode.isValid();
+    if (!available) mode.fullscreen = false;
+    Create();
+    return available;
+}
+
+void Window::Retitle(const std::string& title)
+{
+    mode.title = title;
+    Create();
 }
 
 void Window::Create()
 {
-    const sf::Uint32 style = fullscreen ? sf::Style::Fullscreen : (sf::Style::Resize | sf::Style::Close);
-    window.create(videoMode, title, style, sf::ContextSettings(24, 8, 0));
+    const sf::Uint32 style = mode.fullscreen ? sf::Style::Fullscreen : (sf::Style::Resize | sf::Style::Close);
+    window.create(videoMode, mode.title, style, sf::ContextSettings(24, 8, 0));
     window.setVerticalSyncEnabled(false);
     window.setActive(true);
     SetViewport();
-    if (fullscreen) window.requestFocus();
+    if (mode.fullscreen) window.requestFocus();
+}
+
+void Window::SetVideoMode()
+{
+    // X refuses windows of no pixels, and sizes beyond its 16-bit range.
+    const auto side = [](int value) { return static_cast<unsigned>(std::clamp(value, 1, 16384)); };
+    videoMode = sf::VideoMode(side(mode.width), side(mode.height), 32);
+}
+
+void Window::Resize(int width, int height)
+{
+    mode.width = width;
+    mode.height = height;
+    SetVideoMode();
+    window.setSize({videoMode.width, videoMode.height});
+    SetViewport();
+    if (mode.fullscreen) return;
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const int left = std::max(static_cast<int>(desktop.width) / 2 - width / 2, 0);
+    const int top = std::max(static_cast<int>(desktop.height) / 2 - height / 2, 0);
+    window.setPosition({left, top});
+}
+
+void Window::SetIcon(int width, int height, const std::uint8_t* rgba)
+{
+    window.setIcon(static_cast<unsigned>(width), static_cast<unsigned>(height), rgba);
+}
+
+bool Window::HasExtension(const char* name) const
+{
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr) return false;
+    // A whole word of the space-separated list, not a prefix of a longer name.
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool starts = at == extensions || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) return true;
+    }
+    return false;
 }
 
 bool Window::IsOpen() const { return window.isOpen() && open; }
@@ -117,8 +169,8 @@ float Window::ProcessEvents(IEventHandler* handler)
         if (event.type == sf::Event::Closed) {
             open = false;
         } else if (event.type == sf::Event::Resized) {
-            width = static_cast<int>(event.size.width);
-            height = static_cast<int>(event.size.height);
+            mode.width = static_cast<int>(event.size.width);
+            mode.height = static_cast<int>(event.size.height);
             SetViewport();
         } else if (handler != nullptr) {
             handler->OnEvent(event);
@@ -132,7 +184,7 @@ float Window::ProcessEvents(IEventHandler* handler)
     glDisable(GL_LIGHTING);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0, width, height, 0);
+    gluOrtho2D(0, mode.width, mode.height, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
@@ -149,50 +201,22 @@ void Window::Clear(unsigned char r, unsigned char g, unsigned char b)
 
 void Window::Display()
 {
-    if (capturing && width > 0 && height > 0) {
-        frameWidth = width;
-        frameHeight = height;
-        // The screen shows colours only: the frame's alpha is not part of it.
-        lastFrame.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, lastFrame.data());
-    }
+    if (capture) capture->ReadBackBuffer(mode.width, mode.height);
     window.display();
 }
 
-bool Window::SaveLastFrame(const std::string& path) const
+void Window::CaptureFrames(bool enabled)
 {
-    if (lastFrame.empty()) return false;
-    // Written beside the destination, then renamed: never a half-written file.
-    const std::string temporary = path + ".partial";
-    const int stride = frameWidth * 3;
-    const unsigned char* topRow = lastFrame.data() + static_cast<std::size_t>(frameHeight - 1) * stride;
-    if (stbi_write_png(temporary.c_str(), frameWidth, frameHeight, 3, topRow, -stride) == 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!enabled)
+        capture.reset();
+    else if (!capture)
+        capture = std::make_unique<FrameCapture>();
 }
 
-void Window::SetVideoMode(int newWidth, int newHeight)
-{
-    // X refuses windows of no pixels, and sizes beyond its 16-bit range.
-    const auto side = [](int value) { return static_cast<unsigned>(std::clamp(value, 1, 16384)); };
-    videoMode = sf::VideoMode(side(newWidth), side(newHeight), 32);
-}
-
-void Window::SetClientSize(int newWidth, int newHeight)
-{
-    SetVideoMode(newWidth, newHeight);
-    window.setSize({videoMode.width, videoMode.height});
-    width = newWidth;
-    height = newHeight;
-    SetViewport();
-}
+bool Window::SaveLastFrame(const std::string& path) const { return capture && capture->Save(path); }
 
 void Window::Close() { window.close(); }
 
-void Window::SetViewport() const { glViewport(0, 0, width, height); }
+void Window::SetViewport() const { glViewport(0, 0, mode.width, mode.height); }
 
 }  // namespace Tarn

@@ -1,29 +1,53 @@
 #pragma once
 // The one OS window with its OpenGL context, and the frame clock.
-// Created at construction (800 x 600, "Tarn"); re-created by Create() when the
-// graphics module changes its size, mode or title.
+// Created at construction (800 x 600, "Tarn"); re-created with a new mode
+// when a script changes its title, size or fullscreen state.
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/VideoMode.hpp>
 #include <SFML/Window/Window.hpp>
 
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace Tarn {
 
+class FrameCapture;
 class IEventHandler;
+
+// What a window is created with. The sizes are kept as given, also when
+// they are 0 or less: the OS window itself is never smaller than 1 x 1.
+struct WindowMode {
+    std::string title = "Tarn";
+    int width = 800;
+    int height = 600;
+    bool fullscreen = false;
+};
 
 class Window {
 public:
     // Throws TarnException when there is no display to open a window on.
     Window();
+    ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // (Re)creates the OS window and context from videoMode, fullscreen and
-    // title; the viewport follows width and height.
-    void Create();
+    // Re-creates the OS window and its context with a new mode. Returns
+    // false when the screen has no fullscreen mode of that size, whether or
+    // not fullscreen was asked for; a fullscreen request is then opened as a
+    // window.
+    bool Recreate(const WindowMode& newMode);
+    // Re-creates the window with a new title at the size it was last
+    // created or resized with (a size dragged by the user is not kept).
+    void Retitle(const std::string& title);
+    // Resizes the client area without re-creating the window; a window (not
+    // fullscreen) is centred on the desktop.
+    void Resize(int width, int height);
+    // The icon from RGBA pixels, rows top first.
+    void SetIcon(int width, int height, const std::uint8_t* rgba);
+    // True when the OpenGL driver lists the extension.
+    bool HasExtension(const char* name) const;
 
     bool IsOpen() const;
 
@@ -39,14 +63,13 @@ public:
     // Ends the game loop after the current frame, as a user closing the window does.
     void RequestClose() { open = false; }
 
-    // videoMode for a client size; sizes the OS cannot make are raised to 1.
-    void SetVideoMode(int newWidth, int newHeight);
-    // Resizes the client area without re-creating the window.
-    void SetClientSize(int newWidth, int newHeight);
+    const WindowMode& GetMode() const { return mode; }
+    int GetWidth() const { return mode.width; }
+    int GetHeight() const { return mode.height; }
 
     // When capturing, every presented frame is read back first, so the last
     // one can be saved when the program ends.
-    void CaptureFrames(bool enabled) { capturing = enabled; }
+    void CaptureFrames(bool enabled);
     // Writes the last presented frame as a PNG; false when there is none or
     // the file cannot be written.
     bool SaveLastFrame(const std::string& path) const;
@@ -66,23 +89,17 @@ private:
         void* connection = nullptr;
     } displayCheck;
 
-public:
+    void Create();
+    // The OS window's size from the mode's.
+    void SetVideoMode();
+    void SetViewport() const;
+
+    WindowMode mode;
     bool open = true;
     sf::VideoMode videoMode;
     sf::Window window;
     sf::Clock frameClock;
-    int width = 800;
-    int height = 600;
-    bool fullscreen = false;
-    std::string title = "Tarn";
-
-private:
-    void SetViewport() const;
-
-    bool capturing = false;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    std::vector<unsigned char> lastFrame;  // RGB rows, bottom row first
+    std::unique_ptr<FrameCapture> capture;
 };
 
 }  // namespace Tarn

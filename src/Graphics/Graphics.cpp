@@ -19,7 +19,10 @@ std::uint8_t ClampByte(int value) { return static_cast<std::uint8_t>(std::clamp(
 
 }  // namespace
 
-Graphics::Graphics(Window* window) : window(window) {}
+Graphics::Graphics(Window* window) : window(window)
+{
+    Texture::nonPowerOfTwo = window->HasExtension("GL_ARB_texture_non_power_of_two");
+}
 
 Graphics::~Graphics()
 {
@@ -51,7 +54,7 @@ void Graphics::UseQuads()
 {
     if (batchMode == BatchMode::Quads) return;
     primitives.End();
-    quads.Begin(true);
+    quads.Begin(Blending::On);
     batchMode = BatchMode::Quads;
 }
 
@@ -59,7 +62,7 @@ void Graphics::UsePrimitives()
 {
     if (batchMode == BatchMode::Primitives) return;
     quads.End();
-    primitives.Begin(true);
+    primitives.Begin(Blending::On);
     batchMode = BatchMode::Primitives;
 }
 
@@ -68,8 +71,7 @@ void Graphics::ResetDrawState()
     color = Color();
     sourceRect = Rect();
     if (transformed) {
-        quads.rotation = IdentityMatrix();
-        quads.scale = IdentityMatrix();
+        quads.ResetTransform();
         transformed = false;
     }
 }
@@ -153,7 +155,7 @@ void Graphics::DrawTransition(int handle, float threshold)
     const Image* image = FindImage(handle);
     if (image == nullptr) return;
     UseQuads();
-    quads.DrawTransition(*image, window->width, window->height, threshold);
+    quads.DrawTransition(*image, window->GetWidth(), window->GetHeight(), threshold);
     ResetDrawState();
 }
 
@@ -203,50 +205,35 @@ void Graphics::SetColor(int r, int g, int b, int a)
 
 void Graphics::SetRotation(float angle)
 {
-    quads.rotation = RotationMatrix(angle);
+    quads.SetRotation(RotationMatrix(angle));
     transformed = true;
 }
 
 void Graphics::SetScale(float sx, float sy)
 {
-    quads.scale = ScaleMatrix(sx, sy);
+    quads.SetScale(ScaleMatrix(sx, sy));
     transformed = true;
 }
 
 void Graphics::SetClipping(int x, int y, int width, int height) { sourceRect = {x, y, width, height}; }
 
-void Graphics::Resize(int width, int height)
-{
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    window->SetClientSize(width, height);
-    if (window->fullscreen) return;
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const int left = std::max(static_cast<int>(desktop.width) / 2 - width / 2, 0);
-    const int top = std::max(static_cast<int>(desktop.height) / 2 - height / 2, 0);
-    window->window.setPosition({left, top});
-}
+void Graphics::Resize(int width, int height) { window->Resize(std::max(width, 0), std::max(height, 0)); }
 
-void Graphics::Rename(const std::string& title)
-{
-    window->title = title;
-    window->Create();
-}
+void Graphics::Rename(const std::string& title) { window->Retitle(title); }
 
-void Graphics::CheckFullscreenMode()
+void Graphics::Recreate(const WindowMode& mode, bool reportUnsupported)
 {
-    window->SetVideoMode(window->width, window->height);
-    if (window->videoMode.isValid()) return;
-    std::cout << "Unsupported video mode : " << window->width << "*" << window->height << std::endl;
-    window->fullscreen = false;
+    if (!window->Recreate(mode) && reportUnsupported)
+        std::cout << "Unsupported video mode : " << mode.width << "*" << mode.height << std::endl;
 }
 
 void Graphics::SetFullscreen(bool enabled)
 {
-    if (enabled == window->fullscreen) return;
-    window->fullscreen = enabled;
-    CheckFullscreenMode();
-    window->Create();
+    if (enabled == window->GetMode().fullscreen) return;
+    WindowMode mode = window->GetMode();
+    mode.fullscreen = enabled;
+    // Also reported when going back to a window of a size no fullscreen mode has.
+    Recreate(mode, true);
 }
 
 void Graphics::SetIcon(const std::string& path)
@@ -258,23 +245,17 @@ void Graphics::SetIcon(const std::string& path)
     int channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(file.data.data(), file.GetSize(), &w, &h, &channels, 4);
     if (pixels == nullptr) return;
-    window->window.setIcon(static_cast<unsigned>(w), static_cast<unsigned>(h), pixels);
+    window->SetIcon(w, h, pixels);
     stbi_image_free(pixels);
 }
 
 void Graphics::SetWindow(const std::string& title, int width, int height, bool fullscreen)
 {
-    window->title = title;
-    window->width = width;
-    window->height = height;
-    window->fullscreen = fullscreen;
-    window->SetVideoMode(width, height);
-    if (fullscreen) CheckFullscreenMode();
-    window->Create();
+    Recreate({title, width, height, fullscreen}, fullscreen);
 }
 
-int Graphics::GetWidth() const { return window->width; }
+int Graphics::GetWidth() const { return window->GetWidth(); }
 
-int Graphics::GetHeight() const { return window->height; }
+int Graphics::GetHeight() const { return window->GetHeight(); }
 
 }  // namespace Tarn

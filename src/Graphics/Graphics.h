@@ -17,6 +17,7 @@
 namespace Tarn {
 
 class Window;
+struct WindowMode;
 
 class Graphics : public IScriptModule {
 public:
@@ -68,9 +69,9 @@ private:
     void UseQuads();
     void UsePrimitives();
     void ResetDrawState();
-    // Writes the "Unsupported video mode" line and falls back to a window
-    // when the requested fullscreen mode does not exist.
-    void CheckFullscreenMode();
+    // Re-creates the window; writes the "Unsupported video mode" line when
+    // asked to and the screen has no fullscreen mode of the size.
+    void Recreate(const WindowMode& mode, bool reportUnsupported);
 
     Window* window;
     Color color;

@@ -1,33 +1,31 @@
 #include "Graphics/PrimitiveRenderer.h"
 
-#include "Graphics/VertexBatch.h"
-
 namespace Tarn {
 
-void PrimitiveRenderer::Begin(bool blend)
+void PrimitiveRenderer::Begin(Blending blending)
 {
     if (active) return;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
-    VertexBatch::SetBlending(blend);
+    VertexBatch::SetBlending(blending);
     outline = false;
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     lineWidth = 1.0f;
     glLineWidth(1.0f);
-    VertexBatch::EnableArrays(false);
+    VertexBatch::EnableArrays(Texturing::Off);
     active = true;
 }
 
 void PrimitiveRenderer::Flush()
 {
-    if (active) VertexBatch::Draw(primitive, vertices, false, stats);
+    if (active) VertexBatch::Draw(primitive, vertices, Texturing::Off, stats);
 }
 
 void PrimitiveRenderer::End()
 {
     if (!active) return;
     Flush();
-    VertexBatch::DisableArrays(false);
+    VertexBatch::DisableArrays(Texturing::Off);
     active = false;
 }
 

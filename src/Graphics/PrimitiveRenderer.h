@@ -5,6 +5,7 @@
 #include "Graphics/Color.h"
 #include "Graphics/RenderStats.h"
 #include "Graphics/Vertex.h"
+#include "Graphics/VertexBatch.h"
 
 #include <GL/gl.h>
 
@@ -18,7 +19,7 @@ public:
     PrimitiveRenderer(const PrimitiveRenderer&) = delete;
     PrimitiveRenderer& operator=(const PrimitiveRenderer&) = delete;
 
-    void Begin(bool blend);
+    void Begin(Blending blending);
     void Flush();
     void End();
 

@@ -1,7 +1,5 @@
 #include "Graphics/QuadRenderer.h"
 
-#include "Graphics/VertexBatch.h"
-
 #include "Graphics/Texture.h"
 
 namespace Tarn {
@@ -15,30 +13,40 @@ TextureSize SizeOf(const Texture& texture)
 
 }  // namespace
 
-void QuadRenderer::Begin(bool blend)
+void QuadRenderer::Begin(Blending blending)
 {
     if (active) return;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     boundTexture = 0;
     glDisable(GL_CULL_FACE);
-    VertexBatch::SetBlending(blend);
+    VertexBatch::SetBlending(blending);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    VertexBatch::EnableArrays(true);
+    VertexBatch::EnableArrays(Texturing::On);
     active = true;
 }
 
 void QuadRenderer::Flush()
 {
-    if (active) VertexBatch::Draw(GL_QUADS, vertices, true, stats);
+    if (active) VertexBatch::Draw(GL_QUADS, vertices, Texturing::On, stats);
 }
 
 void QuadRenderer::End()
 {
     if (!active) return;
     Flush();
-    VertexBatch::DisableArrays(true);
+    VertexBatch::DisableArrays(Texturing::On);
     active = false;
+}
+
+void QuadRenderer::SetRotation(const Matrix4& matrix) { rotation = matrix; }
+
+void QuadRenderer::SetScale(const Matrix4& matrix) { scale = matrix; }
+
+void QuadRenderer::ResetTransform()
+{
+    rotation = IdentityMatrix();
+    scale = IdentityMatrix();
 }
 
 void QuadRenderer::UseTexture(const Texture& texture)

@@ -7,6 +7,7 @@
 #include "Graphics/QuadMath.h"
 #include "Graphics/RenderStats.h"
 #include "Graphics/Vertex.h"
+#include "Graphics/VertexBatch.h"
 
 #include <GL/gl.h>
 
@@ -22,7 +23,7 @@ public:
     QuadRenderer(const QuadRenderer&) = delete;
     QuadRenderer& operator=(const QuadRenderer&) = delete;
 
-    void Begin(bool blend);
+    void Begin(Blending blending);
     void Flush();
     void End();
     bool IsActive() const { return active; }
@@ -41,13 +42,18 @@ public:
     // its name is forgotten so that a new texture given the same name is bound.
     void ForgetTexture(const Texture& texture);
 
-    Matrix4 rotation = IdentityMatrix();
-    Matrix4 scale = IdentityMatrix();
+    // The rotation and scale of the next image draws.
+    void SetRotation(const Matrix4& matrix);
+    void SetScale(const Matrix4& matrix);
+    void ResetTransform();
 
     const RenderStats& GetStats() const { return stats; }
 
 private:
     void UseTexture(const Texture& texture);
+
+    Matrix4 rotation = IdentityMatrix();
+    Matrix4 scale = IdentityMatrix();
 
     bool active = false;
     GLuint boundTexture = 0;

@@ -2,9 +2,9 @@
 
 namespace Tarn::VertexBatch {
 
-void SetBlending(bool blend)
+void SetBlending(Blending blending)
 {
-    if (blend) {
+    if (blending == Blending::On) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     } else {
@@ -12,26 +12,26 @@ void SetBlending(bool blend)
     }
 }
 
-void EnableArrays(bool textured)
+void EnableArrays(Texturing texturing)
 {
-    if (textured) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (texturing == Texturing::On) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
 }
 
-void DisableArrays(bool textured)
+void DisableArrays(Texturing texturing)
 {
-    if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (texturing == Texturing::On) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void Draw(GLenum primitive, std::vector<Vertex>& vertices, bool textured, RenderStats& stats)
+void Draw(GLenum primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats)
 {
     if (vertices.empty()) return;
     const auto* base = reinterpret_cast<const char*>(vertices.data());
     glVertexPointer(2, GL_INT, sizeof(Vertex), base);
-    if (textured) glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
+    if (texturing == Texturing::On) glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
     glDrawArrays(primitive, 0, static_cast<GLsizei>(vertices.size()));
     ++stats.drawCalls;

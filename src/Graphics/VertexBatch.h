@@ -9,15 +9,23 @@
 
 #include <vector>
 
-namespace Tarn::VertexBatch {
+namespace Tarn {
 
 // Alpha blending (source alpha over what is drawn), or none.
-void SetBlending(bool blend);
+enum class Blending { Off, On };
+// Whether vertices carry texture coordinates.
+enum class Texturing { Off, On };
+
+namespace VertexBatch {
+
+void SetBlending(Blending blending);
 // Client arrays for positions and colours, and texture coordinates when textured.
-void EnableArrays(bool textured);
-void DisableArrays(bool textured);
+void EnableArrays(Texturing texturing);
+void DisableArrays(Texturing texturing);
 // One glDrawArrays over the list, counted in stats; the list is emptied but
 // keeps its storage. Nothing happens for an empty list.
-void Draw(GLenum primitive, std::vector<Vertex>& vertices, bool textured, RenderStats& stats);
+void Draw(GLenum primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats);
 
-}  // namespace Tarn::VertexBatch
+}  // namespace VertexBatch
+
+}  // namespace Tarn

@@ -1,6 +1,6 @@
 #include "AI/Pathfinder.h"
-#include "AI/LiteralPathfinder.h"
 #include "AI/MapArt.h"
+#include "Support/NaivePathfinder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(PathfinderTest, WorkedExamples)
     for (const Case& c : cases) {
         const TileMap map = MapFromArt(c.map);
         EXPECT_EQ(FindPath(map, c.sx, c.sy, c.gx, c.gy), c.path) << c.what;
-        EXPECT_EQ(LiteralPath(map, c.sx, c.sy, c.gx, c.gy), c.path) << "literal: " << c.what;
+        EXPECT_EQ(NaivePath(map, c.sx, c.sy, c.gx, c.gy), c.path) << "naive: " << c.what;
     }
 }
 
@@ -104,8 +104,8 @@ TEST(PathfinderTest, SnapshotIsTakenAtCreation)
     EXPECT_EQ(FindPath(map, 0, 0, 2, 0), (std::vector<int>{0, 1, 1, 1, 2, 1, 2, 0}));
 }
 
-// The fast search against the literal rules on random maps of many shapes.
-TEST(PathfinderTest, MatchesTheLiteralRulesOnRandomMaps)
+// The fast search against the naive one on random maps of many shapes.
+TEST(PathfinderTest, MatchesTheNaiveSearchOnRandomMaps)
 {
     std::mt19937 random(20261214);
     int compared = 0;
@@ -128,7 +128,7 @@ TEST(PathfinderTest, MatchesTheLiteralRulesOnRandomMaps)
             // Mostly on the map, sometimes just off it.
             const auto coordinate = [&](int size) { return static_cast<int>(random() % (size + 2)) - 1; };
             const int sx = coordinate(width), sy = coordinate(height), gx = coordinate(width), gy = coordinate(height);
-            ASSERT_EQ(FindPath(map, sx, sy, gx, gy), LiteralPath(map, sx, sy, gx, gy))
+            ASSERT_EQ(FindPath(map, sx, sy, gx, gy), NaivePath(map, sx, sy, gx, gy))
                 << "round " << round << ": " << width << "x" << height << " from (" << sx << "," << sy << ") to (" << gx
                 << "," << gy << ")";
             ++compared;

@@ -33,10 +33,10 @@ TEST_F(LuaStateTest, CallsGlobalsWithTheirArgument)
 {
     Load("function Update(dt) seen = dt end");
     EXPECT_TRUE(lua.Call("Update", 0.25));
-    lua_getglobal(lua.state, "seen");
-    EXPECT_EQ(lua_tonumber(lua.state, -1), 0.25);
-    lua_pop(lua.state, 1);
-    EXPECT_EQ(lua_gettop(lua.state), 0);
+    lua_getglobal(lua.Get(), "seen");
+    EXPECT_EQ(lua_tonumber(lua.Get(), -1), 0.25);
+    lua_pop(lua.Get(), 1);
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
 }
 
 TEST_F(LuaStateTest, MissingFunctionIsFalseWithoutRecording)
@@ -80,7 +80,7 @@ TEST_F(LuaStateTest, TracebackTextNamesWhereAndWhat)
     ASSERT_FALSE(CallCapturing("Number", written));
     EXPECT_EQ(lua.GetLastError().rfind("? attempt to call a number value\nstack traceback:\n", 0), 0u)
         << lua.GetLastError();
-    EXPECT_EQ(lua_gettop(lua.state), 0);
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
 }
 
 TEST_F(LuaStateTest, TracebackSurvivesAReplacedDebugLibrary)

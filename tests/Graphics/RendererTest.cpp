@@ -32,14 +32,14 @@ TEST_F(RendererTest, QuadsBatchPerTexture)
 {
     auto a = Solid(4, 4, red), b = Solid(4, 4, green);
     QuadRenderer quads;
-    quads.Begin(true);
+    quads.Begin(Blending::On);
     quads.DrawImage(*a, 0, 0, {}, white);
     quads.DrawImage(*a, 10, 0, {}, white);
     quads.End();
     EXPECT_EQ(quads.GetStats().drawCalls, 1);
     EXPECT_EQ(quads.GetStats().vertices, 8);
 
-    quads.Begin(true);
+    quads.Begin(Blending::On);
     quads.DrawImage(*a, 0, 10, {}, white);
     quads.DrawImage(*b, 10, 10, {}, white);
     quads.DrawImage(*a, 20, 10, {}, white);
@@ -56,7 +56,7 @@ TEST_F(RendererTest, QuadsBatchPerTexture)
 TEST_F(RendererTest, PrimitivesBatchPerKind)
 {
     PrimitiveRenderer shapes;
-    shapes.Begin(true);
+    shapes.Begin(Blending::On);
     shapes.DrawRectangle({10, 10, 100, 50}, red, true, 1);
     shapes.DrawRectangle({200, 200, 20, 20}, green, false, 1);
     shapes.DrawRectangle({300, 200, 20, 20}, green, false, 1);
@@ -67,7 +67,7 @@ TEST_F(RendererTest, PrimitivesBatchPerKind)
     EXPECT_TRUE(Near(Pixel(210, 200), green));
     EXPECT_TRUE(Near(Pixel(210, 210), black));
 
-    shapes.Begin(true);
+    shapes.Begin(Blending::On);
     shapes.DrawLine(0, 100, 50, 100, blue, 1);
     shapes.DrawRectangle({0, 120, 5, 5}, blue, true, 1);
     shapes.DrawLine(0, 130, 50, 130, blue, 1);

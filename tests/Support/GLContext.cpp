@@ -1,11 +1,18 @@
 #include "Support/GLContext.h"
 
+#include "Graphics/Texture.h"
+
 #include <GL/gl.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>
 
-GLFixture::GLFixture() { NewFrame(); }
+GLFixture::GLFixture()
+{
+    // As the Graphics module does when it starts.
+    Tarn::Texture::nonPowerOfTwo = window.HasExtension("GL_ARB_texture_non_power_of_two");
+    NewFrame();
+}
 
 void GLFixture::NewFrame()
 {
@@ -18,7 +25,7 @@ Tarn::Color GLFixture::Pixel(int x, int y) const
     std::uint8_t rgba[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(x, window.height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glReadPixels(x, window.GetHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 

@@ -174,7 +174,7 @@ TEST_F(ScriptTest, CommandLineWithoutAWindow)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: tarn", 0), 0u);
     const TarnResult version = RunTarn({"--version"}, ".", {{"DISPLAY", ""}});
-    EXPECT_EQ(version.out, "tarn 0.1.0\n");
+    EXPECT_EQ(version.out, "tarn " TARN_VERSION "\n");
     const TarnResult bad = RunTarn({"--frames", "zero"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err.rfind("tarn: --frames", 0), 0u) << bad.err;

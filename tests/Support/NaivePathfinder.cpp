@@ -1,4 +1,4 @@
-#include "AI/LiteralPathfinder.h"
+#include "Support/NaivePathfinder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,9 +12,9 @@ struct PathNode {
     PathNode* parent;
 };
 
-class Literal {
+class Naive {
 public:
-    Literal(const TileMap& map, int sx, int sy, int gx, int gy)
+    Naive(const TileMap& map, int sx, int sy, int gx, int gy)
         : startX(sx), startY(sy), goalX(gx), goalY(gy), width(map.GetWidth()), height(map.GetHeight())
     {
         for (int y = 0; y < height; ++y)
@@ -163,7 +163,7 @@ private:
 
 }  // namespace
 
-std::vector<int> LiteralPath(const TileMap& map, int startX, int startY, int goalX, int goalY)
+std::vector<int> NaivePath(const TileMap& map, int startX, int startY, int goalX, int goalY)
 {
-    return Literal(map, startX, startY, goalX, goalY).Run();
+    return Naive(map, startX, startY, goalX, goalY).Run();
 }
