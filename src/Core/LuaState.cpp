@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -106,11 +107,15 @@ LuaState::~LuaState()
 void LuaState::Open()
 {
     if (state != nullptr) lua_close(state);
+    nameReferences.clear();
     state = luaL_newstate();
     if (state == nullptr) throw std::bad_alloc();
     luaL_openlibs(state);
     SaveOriginalTraceback(state);
     Tarn::RegisterCoreFunctions(state);
+    lua_pushcfunction(state, Tarn::TracebackHandler);
+    tracebackReference = luaL_ref(state, LUA_REGISTRYINDEX);
+    for (const char* name : {"Init", "Update", "Draw"}) NameReference(name);
 }
 
 void LuaState::DoFile(const std::string& path)
@@ -126,13 +131,47 @@ bool LuaState::Call(const std::string& name) { return CallGlobal(name, nullptr);
 
 bool LuaState::Call(const std::string& name, double argument) { return CallGlobal(name, &argument); }
 
+namespace {
+
+struct NameRequest {
+    const std::string* name;
+    int reference;
+};
+
+int MakeNameReference(lua_State* L)
+{
+    auto* request = static_cast<NameRequest*>(lua_touserdata(L, 1));
+    lua_pushlstring(L, request->name->data(), request->name->size());
+    request->reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+}  // namespace
+
+int LuaState::NameReference(const std::string& name)
+{
+    for (const auto& [known, reference] : nameReferences)
+        if (known == name) return reference;
+    // Interning may allocate and so collect: protected, like the call itself.
+    NameRequest request{&name, LUA_NOREF};
+    if (lua_cpcall(state, MakeNameReference, &request) != 0) {
+        FetchError();
+        return LUA_NOREF;
+    }
+    nameReferences.emplace_back(name, request.reference);
+    return request.reference;
+}
+
 bool LuaState::CallGlobal(const std::string& name, const double* argument)
 {
+    const int nameReference = NameReference(name);
+    if (nameReference == LUA_NOREF) return false;
+    // Nothing below allocates before lua_pcall, so no collection step (and
+    // no finalizer) can run outside its protection.
     const int base = lua_gettop(state);
-    lua_pushcfunction(state, Tarn::TracebackHandler);
-    // A raw lookup: a strict-mode __index on the globals must not raise here,
-    // outside any protected call.
-    lua_pushlstring(state, name.data(), name.size());
+    lua_rawgeti(state, LUA_REGISTRYINDEX, tracebackReference);
+    // A raw lookup: a strict-mode __index on the globals must not raise here.
+    lua_rawgeti(state, LUA_REGISTRYINDEX, nameReference);
     lua_rawget(state, LUA_GLOBALSINDEX);
     if (!lua_toboolean(state, -1)) {
         lua_settop(state, base);
@@ -147,11 +186,17 @@ bool LuaState::CallGlobal(const std::string& name, const double* argument)
 
 void LuaState::FetchError()
 {
+    // Read without converting: turning a number into a string would allocate
+    // outside any protected call.
     const int type = lua_type(state, -1);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+    if (type == LUA_TSTRING) {
         std::size_t length = 0;
         const char* text = lua_tolstring(state, -1, &length);
         lastError.assign(text, length);
+    } else if (type == LUA_TNUMBER) {
+        char text[64];
+        std::snprintf(text, sizeof text, LUA_NUMBER_FMT, lua_tonumber(state, -1));
+        lastError = text;
     } else {
         lastError = "Runtime error";
     }

@@ -4,6 +4,8 @@
 // never thrown.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct lua_State;
 
@@ -23,7 +25,9 @@ public:
     void DoFile(const std::string& path);
 
     // Calls a global function; false when it is missing (nothing recorded) or
-    // when it raised (the traceback text is recorded).
+    // when it raised (the traceback text is recorded). Everything that may
+    // run a garbage collection step, and so a script's finalizer, happens
+    // inside the protected call: a raising finalizer is an ordinary failure.
     bool Call(const std::string& name);
     bool Call(const std::string& name, double argument);
 
@@ -37,9 +41,14 @@ public:
 
 private:
     bool CallGlobal(const std::string& name, const double* argument);
+    // A registry reference to the interned name, made once per name, so the
+    // per-frame lookup allocates nothing; LUA_NOREF when it cannot be made.
+    int NameReference(const std::string& name);
 
     lua_State* state = nullptr;
     std::string lastError;
+    int tracebackReference = 0;
+    std::vector<std::pair<std::string, int>> nameReferences;
 };
 
 namespace Tarn {
