@@ -5,6 +5,7 @@
 #include "Core/Window.h"
 #include "Graphics/Graphics.h"
 #include "IO/IO.h"
+#include "Input/Input.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ protected:
     Window window;
     Graphics graphics;
     IO io;
+    Input input;
 
 private:
     // Counts a finished frame; past the frame limit the window is asked to close.

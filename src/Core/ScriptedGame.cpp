@@ -11,6 +11,7 @@ ScriptedGame::ScriptedGame(std::vector<std::string> args, RunOptions options) : 
 void ScriptedGame::Init()
 {
     graphics.Register(luaState.state);
+    input.Register(luaState.state);
     io.Register(luaState.state);
 
     const std::string script = args.size() >= 2 ? args[1] : "main.lua";
