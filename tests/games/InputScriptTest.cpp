@@ -5,6 +5,7 @@
 
 #include "Support/LiveProcess.h"
 #include "Support/PrivateDisplay.h"
+#include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,21 @@ TEST_F(InputScriptTest, KeysButtonsPointerAndWheel)
     for (const Record& record : records)
         if (record.what.rfind("wheel ", 0) == 0) wheel.push_back(record.what);
     EXPECT_EQ(wheel, (std::vector<std::string>{"wheel 1", "wheel -1"}));
+}
+
+TEST(InputScriptNamesTest, MisspeltKeyNameEndsOnTheErrorScreen)
+{
+    TempFolder game;
+    game.Write("main.lua", R"(
+        function Init() end
+        function Update()
+          if Tarn.Input:IsDown(Tarn.Keys.Insert) then Tarn.Debug("never") end
+        end
+        function Draw() end)");
+    const TarnResult r = RunTarn({"--frames", "3", "--exit-on-error"}, game.Path().string());
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("no static 'Insert' in class 'Keys'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
