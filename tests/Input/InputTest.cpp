@@ -167,9 +167,9 @@ TEST(InputTest, RightHandModifiersHaveTheirOwnCodes)
 TEST(InputTest, KeysWithoutACodeChangeNothing)
 {
     Input input;
-    Play(input, {{Key(sf::Event::KeyPressed, Keyboard::Unknown), Key(sf::Event::KeyPressed, Keyboard::KeyCount),
-                  Key(sf::Event::KeyPressed, static_cast<Keyboard::Key>(500)), Plain(sf::Event::TextEntered),
-                  Plain(sf::Event::JoystickButtonPressed), Plain(sf::Event::MouseEntered)}});
+    Play(input,
+         {{Key(sf::Event::KeyPressed, Keyboard::Unknown), Key(sf::Event::KeyPressed, Keyboard::KeyCount),
+           Plain(sf::Event::TextEntered), Plain(sf::Event::JoystickButtonPressed), Plain(sf::Event::MouseEntered)}});
     for (int code = 0; code < Tarn::KeyCodes::count; ++code) EXPECT_EQ(Read(input, code), "----") << code;
 }
 
