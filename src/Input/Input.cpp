@@ -56,7 +56,7 @@ void Input::Set(int code, bool down)
 
 void Input::Wheel(float delta)
 {
-    // Also keeps NaN and absurd values out of the int conversion below.
+    // NaN and absurd values are dropped: they would not convert to int.
     if (!(std::fabs(delta) < 1.0e6f)) return;
     // A turn the other way starts counting afresh.
     if ((delta > 0.0f) != (wheelRemainder > 0.0f)) wheelRemainder = 0.0f;
