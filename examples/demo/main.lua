@@ -1,9 +1,11 @@
 -- Tarn demo game: a walker crosses an arena on background paths, under a
--- scrolling night sky, while a star spins and a wipe opens the scene.
+-- scrolling night sky, while a star spins and a wipe opens the scene. The
+-- player walks the arena too: arrow keys, mouse wheel to zoom (player.lua).
 -- Its pictures ship in assets.pak, packed from assets/ by tarn-pack at build
 -- time (tools/make-demo-art.py draws them).
 
 local G, ai = Tarn.Graphics, Tarn.AI
+local player = require("player")
 local TILE, TOP = 32, 120
 
 local arena = {
@@ -55,6 +57,7 @@ function Init()
   Tarn.Debug("Tarn demo: " .. #Tarn.IO:GetFiles("gfx/") .. " pictures from assets.pak")
   BuildArena()
   RequestNextRoute()
+  player.Init({ image = art.walker, arena = arena, tile = TILE, top = TOP, column = 12, row = 8 })
 end
 
 local function UpdateUnit(dt)
@@ -79,6 +82,7 @@ end
 function Update(dt)
   time, frames = time + dt, frames + 1
   UpdateUnit(dt)
+  player.Update(dt)
 end
 
 local function DrawArena()
@@ -131,6 +135,7 @@ function Draw()
 
   DrawArena()
   DrawUnit()
+  player.Draw(time)
 
   -- Frame around the arena.
   G:SetColor(255, 255, 255, 60)

@@ -21,7 +21,8 @@ RunResult Game::Run()
     try {
         Init();
         while (window.IsOpen()) {
-            const float dt = window.ProcessEvents(nullptr);
+            input.Update();
+            const float dt = window.ProcessEvents(&input);
             Update(dt);
             if (window.IsOpen()) {
                 window.Clear(0, 0, 0);

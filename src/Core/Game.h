@@ -6,6 +6,7 @@
 #include "Core/Window.h"
 #include "Graphics/Graphics.h"
 #include "IO/IO.h"
+#include "Input/Input.h"
 
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ protected:
     // The script modules the game owns; ScriptedGame::PublishModules lists
     // them in publishing order.
     Graphics graphics;
+    Input input;
     IO io;
 
 private:
