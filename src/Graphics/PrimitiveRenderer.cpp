@@ -1,5 +1,6 @@
 #include "Graphics/PrimitiveRenderer.h"
 
+#include "Graphics/Saturate.h"
 #include "Graphics/VertexBatch.h"
 
 namespace Tarn {
@@ -61,10 +62,12 @@ void PrimitiveRenderer::DrawRectangle(const Rect& rect, Color color, bool filled
         glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
         outline = !filled;
     }
+    const int right = SaturatingSum(rect.x, rect.width);
+    const int bottom = SaturatingSum(rect.y, rect.height);
     Append(rect.x, rect.y, color);
-    Append(rect.x + rect.width, rect.y, color);
-    Append(rect.x + rect.width, rect.y + rect.height, color);
-    Append(rect.x, rect.y + rect.height, color);
+    Append(right, rect.y, color);
+    Append(right, bottom, color);
+    Append(rect.x, bottom, color);
 }
 
 }  // namespace Tarn
