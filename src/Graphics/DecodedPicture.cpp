@@ -6,7 +6,7 @@ namespace Tarn {
 
 void DecodedPicture::FreePixels::operator()(std::uint8_t* bytes) const { stbi_image_free(bytes); }
 
-DecodedPicture::DecodedPicture(const std::uint8_t* data, int size, int largestSide)
+DecodedPicture::DecodedPicture(const std::uint8_t* data, int size, int largestSide, long long budget)
 {
     int declaredWidth = 0;
     int declaredHeight = 0;
@@ -17,7 +17,7 @@ DecodedPicture::DecodedPicture(const std::uint8_t* data, int size, int largestSi
         return;
     }
     if (declaredWidth <= 0 || declaredHeight <= 0 || declaredWidth > largestSide || declaredHeight > largestSide ||
-        static_cast<long long>(declaredWidth) * declaredHeight > pixelBudget) {
+        static_cast<long long>(declaredWidth) * declaredHeight > budget) {
         failure = "image too large";
         return;
     }

@@ -15,9 +15,9 @@ public:
     static constexpr long long pixelBudget = 64LL << 20;
 
     // Decodes an encoded picture (PNG, JPEG, BMP, TGA, GIF, ...) whose sides
-    // are at most largestSide and whose pixel count is within pixelBudget.
+    // are at most largestSide and whose pixel count is within budget.
     // Otherwise the picture is not valid and GetFailureReason says why.
-    DecodedPicture(const std::uint8_t* data, int size, int largestSide);
+    DecodedPicture(const std::uint8_t* data, int size, int largestSide, long long budget = pixelBudget);
 
     bool IsValid() const { return pixels != nullptr; }
     int GetWidth() const { return width; }

@@ -17,20 +17,20 @@
 
 namespace {
 
-// A driver's usual largest texture side.
+// A driver's usual largest texture side. The pixel budget is smaller than the
+// engine's so that each run stays quick; the checks are the same.
 constexpr int largestSide = 16384;
+constexpr long long budget = 1LL << 20;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > INT_MAX) return 0;
-    const Tarn::DecodedPicture picture(data, static_cast<int>(size), largestSide);
+    const Tarn::DecodedPicture picture(data, static_cast<int>(size), largestSide, budget);
     if (!picture.IsValid()) return 0;
     const long long pixels = static_cast<long long>(picture.GetWidth()) * picture.GetHeight();
-    if (picture.GetWidth() > largestSide || picture.GetHeight() > largestSide ||
-        pixels > Tarn::DecodedPicture::pixelBudget)
-        __builtin_trap();
+    if (picture.GetWidth() > largestSide || picture.GetHeight() > largestSide || pixels > budget) __builtin_trap();
     // Every byte is there: the sanitizer checks the read.
     volatile std::uint8_t last = picture.GetPixels()[pixels * 4 - 1];
     (void)last;
