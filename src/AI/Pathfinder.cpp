@@ -129,8 +129,12 @@ public:
     OpenSet(int node, int f) : lowestF(f), bucket(&buckets[f & mask]) { Push(node, f); }
 
     void Push(int node, int f) { buckets[f & mask].push_back(node); }
-    // The next entry of the lowest f still holding open nodes; false once
-    // openNodes is zero and the current bucket is used up.
+    // The search reports each node entering or leaving the open state; the
+    // count is how Next knows the set is empty. NodeOpened returns the count.
+    long long NodeOpened() { return ++openNodes; }
+    void NodeClosed() { --openNodes; }
+    // The next entry of the lowest f still holding open nodes; false once no
+    // node is open and the current bucket is used up.
     bool Next(int& node)
     {
         while (next == bucket->size()) {
@@ -151,8 +155,6 @@ public:
         return bytes;
     }
 
-    long long openNodes = 1;  // nodes in the open state, kept by the search
-
 private:
     static constexpr int bucketCount = 32;
     static constexpr int mask = bucketCount - 1;
@@ -160,6 +162,7 @@ private:
     int lowestF;
     std::vector<int>* bucket;
     std::size_t next = 0;
+    long long openNodes = 1;
 };
 
 // Follows the arrival directions back from the goal and writes the route
@@ -278,7 +281,7 @@ bool Pathfinder::Search()
             TraceRoute(grid, goal, path);
             return !path.empty();
         }
-        --open.openNodes;
+        open.NodeClosed();
         std::uint8_t& currentMeta = grid.Meta(current);
         currentMeta = static_cast<std::uint8_t>((currentMeta & ~3) | closed);
         ++statistics.expansions;
@@ -295,7 +298,7 @@ bool Pathfinder::Search()
             int& nodeG = grid.Cost(node);
             const int newG = currentG + directions[k].cost;
             if (state == unvisited) {
-                statistics.peakOpen = std::max(statistics.peakOpen, ++open.openNodes);
+                statistics.peakOpen = std::max(statistics.peakOpen, open.NodeOpened());
             } else if (newG >= nodeG) {
                 continue;
             }
