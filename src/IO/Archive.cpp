@@ -90,18 +90,31 @@ private:
     std::uint64_t v0, v1, v2, v3;
 };
 
+// FoldCase on the eight bytes of a word at once: a byte gains 0x20 exactly
+// when it is in 'A'...'Z' (sums stay below 0x100, so no carry crosses bytes).
+std::uint64_t FoldCaseWord(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low7 = word & (0x7F * ones);
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * ones;      // high bit: byte >= 'A'
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * ones;  // high bit: byte > 'Z'
+    const std::uint64_t upper = fromA & ~pastZ & ~word & (0x80 * ones);
+    return word | upper >> 2;
+}
+
 std::uint64_t FoldedHash(std::string_view name)
 {
     SipHash hash(ProcessKey());
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        word |= static_cast<std::uint64_t>(FoldCase(static_cast<unsigned char>(name[i]))) << (8 * (i & 7));
-        if ((i & 7) == 7) {
-            hash.Absorb(word);
-            word = 0;
-        }
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        hash.Absorb(FoldCaseWord(word));
     }
-    hash.Absorb(word | static_cast<std::uint64_t>(name.size() & 0xff) << 56);
+    std::uint64_t last = static_cast<std::uint64_t>(name.size() & 0xff) << 56;
+    for (std::size_t k = 0; i + k < name.size(); ++k)
+        last |= static_cast<std::uint64_t>(FoldCase(static_cast<unsigned char>(name[i + k]))) << (8 * k);
+    hash.Absorb(last);
     return hash.Finish();
 }
 
