@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Tarn needs, builds it twice (plain, and with AddressSanitizer +
 # UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb,
-# runs the path-finding tests under ThreadSanitizer, then fuzzes the archive reader.
+# runs the path-finding tests under ThreadSanitizer, then fuzzes the archive
+# reader and the image decoder.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -79,23 +80,30 @@ else
   failed=$((failed + 1))
 fi
 
-# The archive reader takes arbitrary bytes for a minute under libFuzzer.
-echo "== fuzzing the archive reader"
-if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DTARN_FUZZ=ON -DTARN_TESTS=OFF -DTARN_BENCHMARKS=OFF \
-     --target archive_fuzzer; then
-  corpus=$(mktemp -d)
-  if ./build-fuzz/archive_fuzzer -max_total_time="${TARN_FUZZ_SECONDS:-60}" -print_final_stats=1 \
-       "$corpus" tests/fuzz/seeds > build-fuzz/fuzz.log 2>&1; then
-    tail -n 12 build-fuzz/fuzz.log
-    passed=$((passed + 1))
+# The archive reader and the image decoder take arbitrary bytes under libFuzzer
+# (a minute and half a minute).
+# fuzz TARGET SEEDS SECONDS
+fuzz() {
+  echo "== fuzzing with $1"
+  if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DTARN_FUZZ=ON -DTARN_TESTS=OFF -DTARN_BENCHMARKS=OFF \
+       --target "$1"; then
+    local corpus
+    corpus=$(mktemp -d)
+    if ./build-fuzz/"$1" -max_total_time="$3" -print_final_stats=1 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/ \
+         "$corpus" "$2" > build-fuzz/"$1".log 2>&1; then
+      tail -n 12 build-fuzz/"$1".log
+      passed=$((passed + 1))
+    else
+      cat build-fuzz/"$1".log
+      failed=$((failed + 1))
+    fi
+    rm -rf "$corpus"
   else
-    cat build-fuzz/fuzz.log
     failed=$((failed + 1))
   fi
-  rm -rf "$corpus"
-else
-  failed=$((failed + 1))
-fi
+}
+fuzz archive_fuzzer tests/fuzz/seeds "${TARN_FUZZ_SECONDS:-60}"
+fuzz image_fuzzer tests/fuzz/image-seeds "${TARN_IMAGE_FUZZ_SECONDS:-30}"
 
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || status=1

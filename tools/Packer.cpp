@@ -139,7 +139,7 @@ std::uint64_t CopyInto(AtomicFile& out, const Source& source, std::uint64_t offs
 
 std::unique_ptr<Archive> OpenArchive(const fs::path& path)
 {
-    auto archive = std::make_unique<Archive>(path.string());
+    auto archive = std::make_unique<Archive>(path.string(), Archive::Report::Silent);
     if (!archive->IsLoaded()) throw PackError(Quote(path.string()) + " is not a Tarn archive");
     return archive;
 }

@@ -30,7 +30,7 @@ int Fail(const std::string& message)
 
 int List(const std::string& path)
 {
-    Tarn::Archive archive(path);
+    Tarn::Archive archive(path, Tarn::Archive::Report::Silent);
     if (!archive.IsLoaded()) return Fail(path + " is not a Tarn archive");
     for (int i = 0; i < archive.GetEntryCount(); ++i) {
         const Tarn::ArchiveEntry& entry = archive.GetEntry(i);

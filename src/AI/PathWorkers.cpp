@@ -3,6 +3,7 @@
 #include "AI/Pathfinder.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 PathWorkers::PathWorkers(unsigned threads)
@@ -30,6 +31,8 @@ bool PathWorkers::StartWorker()
     } catch (const std::system_error&) {
         cannotStartThreads = true;
         return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // perhaps later
     }
 }
 
@@ -39,13 +42,22 @@ void PathWorkers::Submit(Pathfinder& job)
         std::lock_guard<std::mutex> lock(mutex);
         // Workers are started as requests arrive, up to the pool size.
         if (threads.size() < maxThreads) StartWorker();
-        if (!threads.empty()) {
-            queue.push_back(&job);
+        if (!threads.empty() && Enqueue(job)) {
             wake.notify_one();
             return;
         }
     }
     job.Run();
+}
+
+bool PathWorkers::Enqueue(Pathfinder& job)
+{
+    try {
+        queue.push_back(&job);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void PathWorkers::Withdraw(Pathfinder& job)

@@ -21,8 +21,8 @@ public:
     PathWorkers(const PathWorkers&) = delete;
     PathWorkers& operator=(const PathWorkers&) = delete;
 
-    // Queues the job. When no worker thread can be started at all, the job
-    // runs here instead, so it still finishes.
+    // Queues the job. When no worker thread can be started at all, or the
+    // queue cannot grow, the job runs here instead, so it always finishes.
     void Submit(Pathfinder& job);
     // After this the pool no longer refers to the job: a queued job is taken
     // out unrun, a running one is waited for (cancel it first to be quick).
@@ -30,6 +30,8 @@ public:
 
 private:
     bool StartWorker();
+    // False when there is no memory for one more queue entry.
+    bool Enqueue(Pathfinder& job);
     void Work();
 
     const unsigned maxThreads;

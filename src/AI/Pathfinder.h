@@ -19,13 +19,16 @@ class Pathfinder {
 public:
     // A goal in another map group than the start is replaced by the tile of
     // the start's group lying farthest along the straight line to the goal.
+    // Throws std::bad_alloc when even the fallback result cannot be reserved.
     Pathfinder(const TileMap& map, int startX, int startY, int goalX, int goalY);
     Pathfinder(const Pathfinder&) = delete;
     Pathfinder& operator=(const Pathfinder&) = delete;
 
     // Searches, writes the path and then marks the job finished. The search
-    // state exists only while Run runs.
-    void Run();
+    // state exists only while Run runs. Never throws: a search that cannot
+    // get memory for its state, or whose route would cost more than an int
+    // holds, finishes with the fallback result.
+    void Run() noexcept;
     // Ends a running search before its next step; Run then finishes with the
     // fallback result.
     void Cancel() { processing.store(false, std::memory_order_relaxed); }

@@ -10,7 +10,9 @@ void TileMap::SetSize(int newWidth, int newHeight)
 {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
-    if (static_cast<long long>(newWidth) * newHeight > INT_MAX)
+    // The path search numbers the tiles of the map framed by one tile on
+    // every side in an int, so the framed map must fit one too.
+    if (newWidth > 0 && newHeight > 0 && (newWidth + 2LL) * (newHeight + 2LL) > INT_MAX)
         throw std::length_error("map size " + std::to_string(newWidth) + " x " + std::to_string(newHeight) +
                                 " is too large");
     tiles.width = newWidth;

@@ -21,7 +21,8 @@ class TileMap {
 public:
     // Every tile becomes walkable; group labels are kept as they were.
     // A negative size gives a map without tiles. Throws std::length_error
-    // when width x height does not fit a tile index.
+    // for a map with tiles when (width + 2) x (height + 2) does not fit an
+    // int: the path search numbers the tiles of the map inside a one-tile frame.
     void SetSize(int width, int height);
     // Tiles are addressed by flat index: x past the end wraps to the next row;
     // an index outside the map is ignored.

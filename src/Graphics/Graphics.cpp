@@ -1,11 +1,12 @@
 #include "Graphics/Graphics.h"
 
+#include "Graphics/DecodedPicture.h"
+
 #include "Core/Window.h"
 #include "IO/Filesystem.h"
 
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Context.hpp>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <climits>
@@ -241,13 +242,10 @@ void Graphics::SetIcon(const std::string& path)
 {
     const File file = Filesystem::Instance().Open(path);
     if (!file.IsValid()) return;
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(file.data.data(), file.GetSize(), &w, &h, &channels, 4);
-    if (pixels == nullptr) return;
-    window->SetIcon(w, h, pixels);
-    stbi_image_free(pixels);
+    // Any side is fine (the window scales big icons down); the pixel budget
+    // still keeps a small file from decoding to gigabytes.
+    const DecodedPicture picture(file.data.data(), file.GetSize(), INT_MAX);
+    if (picture.IsValid()) window->SetIcon(picture.GetWidth(), picture.GetHeight(), picture.GetPixels());
 }
 
 void Graphics::SetWindow(const std::string& title, int width, int height, bool fullscreen)

@@ -1,33 +1,37 @@
 #include "Graphics/Image.h"
 
-#include <stb_image.h>
+#include "Graphics/DecodedPicture.h"
 
 #include <iostream>
-#include <vector>
 
 namespace Tarn {
 
+namespace {
+
+int LargestTextureSide()
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return largest;
+}
+
+}  // namespace
+
 bool Image::LoadFromMemory(const std::uint8_t* data, int size)
 {
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-    if (pixels == nullptr) {
-        std::cerr << stbi_failure_reason() << std::endl;
+    const DecodedPicture picture(data, size, LargestTextureSide());
+    if (!picture.IsValid()) {
+        std::cerr << picture.GetFailureReason() << std::endl;
         return false;
     }
-    Upload(w, h, pixels, GL_RGBA8, GL_RGBA, true);
-    stbi_image_free(pixels);
-    return true;
+    return Upload(picture.GetWidth(), picture.GetHeight(), picture.GetPixels(), GL_RGBA8, GL_RGBA, true);
 }
 
 bool Image::Create(int width, int height)
 {
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int largest = LargestTextureSide();
     if (width <= 0 || height <= 0 || width > largest || height > largest) return false;
-    Upload(width, height, nullptr, GL_RGBA8, GL_RGBA, true);
+    if (!Upload(width, height, nullptr, GL_RGBA8, GL_RGBA, true)) return false;
     // Defined contents: transparent black rather than whatever the driver left.
     ClearStorage();
     return true;

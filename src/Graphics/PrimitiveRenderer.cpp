@@ -1,5 +1,7 @@
 #include "Graphics/PrimitiveRenderer.h"
 
+#include "Graphics/Saturate.h"
+
 namespace Tarn {
 
 void PrimitiveRenderer::Begin(Blending blending)
@@ -59,10 +61,12 @@ void PrimitiveRenderer::DrawRectangle(const Rect& rect, Color color, bool filled
         glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
         outline = !filled;
     }
+    const int right = SaturatingSum(rect.x, rect.width);
+    const int bottom = SaturatingSum(rect.y, rect.height);
     Append(rect.x, rect.y, color);
-    Append(rect.x + rect.width, rect.y, color);
-    Append(rect.x + rect.width, rect.y + rect.height, color);
-    Append(rect.x, rect.y + rect.height, color);
+    Append(right, rect.y, color);
+    Append(right, bottom, color);
+    Append(rect.x, bottom, color);
 }
 
 }  // namespace Tarn

@@ -23,7 +23,8 @@ public:
     void Flush();
     void End();
 
-    // Draw operations do nothing while no batch is open.
+    // Draw operations do nothing while no batch is open. Corners past the
+    // int range stop at its ends.
     void DrawLine(int x1, int y1, int x2, int y2, Color color, float width);
     void DrawRectangle(const Rect& rect, Color color, bool filled, float width);
 

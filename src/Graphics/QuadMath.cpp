@@ -1,5 +1,7 @@
 #include "Graphics/QuadMath.h"
 
+#include "Graphics/Saturate.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -66,8 +68,8 @@ void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source,
     const int hw = w / 2;
     const int hh = h / 2;
     const Matrix4 m = Multiply(scale, rotation);
-    const int ax = x + static_cast<int>(static_cast<float>(hw) * scale[0]);
-    const int ay = y + static_cast<int>(static_cast<float>(hh) * scale[5]);
+    const int ax = SaturatingSum(x, SaturatingInt(static_cast<float>(hw) * scale[0]));
+    const int ay = SaturatingSum(y, SaturatingInt(static_cast<float>(hh) * scale[5]));
     const int offsets[4][2] = {{-hw, -hh}, {w - hw, -hh}, {w - hw, h - hh}, {-hw, h - hh}};
     const float u[4] = {uv.s0, uv.s1, uv.s1, uv.s0};
     const float v[4] = {uv.t0, uv.t0, uv.t1, uv.t1};
@@ -76,7 +78,7 @@ void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source,
         const auto cy = static_cast<float>(offsets[i][1]);
         const float px = m[0] * cx + m[4] * cy + m[12];
         const float py = m[1] * cx + m[5] * cy + m[13];
-        Corner(out[i], ax + static_cast<int>(px), ay + static_cast<int>(py), u[i], v[i], color);
+        Corner(out[i], SaturatingSum(ax, SaturatingInt(px)), SaturatingSum(ay, SaturatingInt(py)), u[i], v[i], color);
     }
 }
 
@@ -100,10 +102,12 @@ void MakeParallaxQuad(const TextureSize& texture, int x, int y, int width, int h
     const float t0 = -static_cast<float>(offsetY) / h;
     const float s1 = static_cast<float>(width) / w - static_cast<float>(offsetX) / w;
     const float t1 = static_cast<float>(height) / h - static_cast<float>(offsetY) / h;
+    const int right = SaturatingSum(x, width);
+    const int bottom = SaturatingSum(y, height);
     Corner(out[0], x, y, s0, t0, color);
-    Corner(out[1], x + width, y, s1, t0, color);
-    Corner(out[2], x + width, y + height, s1, t1, color);
-    Corner(out[3], x, y + height, s0, t1, color);
+    Corner(out[1], right, y, s1, t0, color);
+    Corner(out[2], right, bottom, s1, t1, color);
+    Corner(out[3], x, bottom, s0, t1, color);
 }
 
 void MakeTransitionQuad(const TextureSize& texture, int width, int height, Vertex out[4])

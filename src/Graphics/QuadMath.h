@@ -2,7 +2,8 @@
 // The vertex arithmetic of the textured quads, apart from OpenGL so it can
 // be tested exactly: positions are whole pixels cut toward zero, texture
 // coordinates come from the storage size so a power-of-two margin is never
-// shown.
+// shown. Positions past the int range stop at its ends (NaN gives 0), so
+// any scale, rotation or position a script passes is defined.
 
 #include "Graphics/Color.h"
 #include "Graphics/Vertex.h"

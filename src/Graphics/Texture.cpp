@@ -59,7 +59,7 @@ int Texture::StorageSize(int size)
     return storage;
 }
 
-void Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GLint internalFormat, GLenum newFormat,
+bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GLint internalFormat, GLenum newFormat,
                      bool smooth)
 {
     const int storageWidth = StorageSize(newWidth);
@@ -80,6 +80,8 @@ void Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GL
         texels = margin.data();
     }
 
+    // Errors left from earlier calls must not be taken for this upload's.
+    while (glGetError() != GL_NO_ERROR) {}
     // Single bytes per texel (font atlases) need byte-aligned rows.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     BindingGuard binding(*this);
@@ -103,9 +105,15 @@ void Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GL
                      texels);
         hasStorage = true;
     }
+    if (glGetError() != GL_NO_ERROR) {
+        hasStorage = false;
+        width = height = textureWidth = textureHeight = 0;
+        return false;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SetFilters(smooth);
+    return true;
 }
 
 void Texture::ClearStorage()
@@ -130,6 +138,9 @@ void Texture::SetSmooth(bool smooth)
 
 void Texture::SetPixel(int x, int y, const Color& color)
 {
+    // Checked here rather than left to the driver: some compute x + 1 in an
+    // int and write out of bounds for coordinates near 2^31.
+    if (!hasStorage || x < 0 || y < 0 || x >= textureWidth || y >= textureHeight) return;
     BindingGuard binding(*this);
     const std::uint8_t texel[4] = {color.r, color.g, color.b, color.a};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

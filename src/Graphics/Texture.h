@@ -26,10 +26,14 @@ public:
 
     void Bind() const;
     // Allocates or refreshes the storage from a picture; pixels may be null.
-    void Upload(int width, int height, const std::uint8_t* pixels, GLint internalFormat, GLenum format, bool smooth);
+    // False when the driver reports an error (no memory for the storage);
+    // the texture then holds no picture.
+    bool Upload(int width, int height, const std::uint8_t* pixels, GLint internalFormat, GLenum format, bool smooth);
     // Sets every texel of the storage to zero (transparent black).
     void ClearStorage();
     void SetSmooth(bool smooth);
+    // Texel coordinates of the storage (a power-of-two margin included);
+    // outside it nothing is written.
     void SetPixel(int x, int y, const Color& color);
     // Sampling outside 0...1 repeats the picture (parallax layers); the
     // texture must be the bound one.

@@ -2,8 +2,13 @@
 
 #include "IO/ArchiveFormat.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <random>
 #include <utility>
 
 namespace Tarn {
@@ -20,19 +25,104 @@ unsigned char FoldCase(unsigned char c)
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
-// FNV-1a over the case-folded bytes.
-std::uint32_t FoldedHash(std::string_view name)
+// The lookup table's hash is SipHash-1-3 over the case-folded bytes, keyed
+// once per process with random bits: names chosen to collide cannot be
+// prepared in advance, so no archive can make loading or lookups quadratic.
+struct HashKey {
+    std::uint64_t k0, k1;
+};
+
+const HashKey& ProcessKey()
 {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) hash = (hash ^ FoldCase(static_cast<unsigned char>(c))) * 16777619u;
-    return hash;
+    static const HashKey key = [] {
+        HashKey random{};
+        try {
+            std::random_device device;
+            const auto word = [&] { return static_cast<std::uint64_t>(device()) << 32 | device(); };
+            random = {word(), word()};
+        } catch (const std::exception&) {
+            // No entropy source: a key that still differs from run to run.
+            const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+            random = {now, reinterpret_cast<std::uintptr_t>(&random) ^ static_cast<std::uint64_t>(::getpid())};
+        }
+        return random;
+    }();
+    return key;
+}
+
+class SipHash {
+public:
+    explicit SipHash(const HashKey& key)
+        : v0(key.k0 ^ 0x736f6d6570736575ull), v1(key.k1 ^ 0x646f72616e646f6dull), v2(key.k0 ^ 0x6c7967656e657261ull),
+          v3(key.k1 ^ 0x7465646279746573ull)
+    {
+    }
+    void Absorb(std::uint64_t word)
+    {
+        v3 ^= word;
+        Round();
+        v0 ^= word;
+    }
+    std::uint64_t Finish()
+    {
+        v2 ^= 0xff;
+        Round();
+        Round();
+        Round();
+        return v0 ^ v1 ^ v2 ^ v3;
+    }
+
+private:
+    static std::uint64_t Rotate(std::uint64_t x, int bits) { return x << bits | x >> (64 - bits); }
+    void Round()
+    {
+        v0 += v1;
+        v1 = Rotate(v1, 13) ^ v0;
+        v0 = Rotate(v0, 32);
+        v2 += v3;
+        v3 = Rotate(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = Rotate(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = Rotate(v1, 17) ^ v2;
+        v2 = Rotate(v2, 32);
+    }
+    std::uint64_t v0, v1, v2, v3;
+};
+
+// FoldCase on the eight bytes of a word at once: a byte gains 0x20 exactly
+// when it is in 'A'...'Z' (sums stay below 0x100, so no carry crosses bytes).
+std::uint64_t FoldCaseWord(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low7 = word & (0x7F * ones);
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * ones;      // high bit: byte >= 'A'
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * ones;  // high bit: byte > 'Z'
+    const std::uint64_t upper = fromA & ~pastZ & ~word & (0x80 * ones);
+    return word | upper >> 2;
+}
+
+std::uint64_t FoldedHash(std::string_view name)
+{
+    SipHash hash(ProcessKey());
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        hash.Absorb(FoldCaseWord(word));
+    }
+    std::uint64_t last = static_cast<std::uint64_t>(name.size() & 0xff) << 56;
+    for (std::size_t k = 0; i + k < name.size(); ++k)
+        last |= static_cast<std::uint64_t>(FoldCase(static_cast<unsigned char>(name[i + k]))) << (8 * k);
+    hash.Absorb(last);
+    return hash.Finish();
 }
 
 }  // namespace
 
-Archive::Archive(std::string path) : path(std::move(path))
+Archive::Archive(std::string path, Report report) : path(std::move(path))
 {
-    if (!Load()) std::cerr << "Invalid archive" << std::endl;
+    if (!Load() && report == Report::InvalidArchive) std::cerr << "Invalid archive" << std::endl;
 }
 
 bool Archive::Load()

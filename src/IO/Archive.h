@@ -33,9 +33,14 @@ struct ArchiveEntry {
 
 class Archive {
 public:
+    // Whether a file that is not an archive is reported on std::cerr; tools
+    // that give their own message pass Silent.
+    enum class Report { InvalidArchive, Silent };
+
     // Loads the archive; a file that cannot be read or has another signature
-    // writes "Invalid archive" to std::cerr and leaves the archive empty.
-    explicit Archive(std::string path);
+    // writes "Invalid archive" to std::cerr (unless Silent) and leaves the
+    // archive empty.
+    explicit Archive(std::string path, Report report = Report::InvalidArchive);
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
@@ -56,6 +61,8 @@ public:
     const ArchiveHeader& GetHeader() const { return header; }
     const ArchiveEntry& GetEntry(int index) const { return entries[static_cast<std::size_t>(index)]; }
     std::uint64_t GetFileSize() const { return file.Size(); }
+    // Which disk file the archive reads; zero when it could not be read.
+    DiskFile::Identity GetFileIdentity() const { return file.GetIdentity(); }
 
 private:
     void BuildIndex();
@@ -66,8 +73,9 @@ private:
     ArchiveHeader header;
     std::vector<ArchiveEntry> entries;
     std::string names;  // every entry name, back to back
-    // Open-addressing table of entry index + 1 (0: empty slot), keyed by the
-    // case-folded name; its size is a power of two at most half full.
+    // Open-addressing table of entry index + 1 (0: empty slot), keyed by a
+    // per-process keyed hash of the case-folded name; its size is a power of
+    // two at most half full.
     std::vector<std::uint32_t> slots;
 };
 

@@ -9,14 +9,25 @@
 
 namespace Tarn {
 
-DiskFile::DiskFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+DiskFile::DiskFile(const std::string& path)
 {
+    // A zero byte would cut the path short and name another file.
+    if (path.find('\0') != std::string::npos) return;
+    // Opening a named pipe for reading would wait for a writer: open without
+    // blocking, then keep only regular files (where the flag changes nothing).
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) Close();
-    if (fd >= 0) size = static_cast<std::uint64_t>(info.st_size);
+    if (fd < 0) return;
+    size = static_cast<std::uint64_t>(info.st_size);
+    identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-DiskFile::DiskFile(DiskFile&& other) noexcept : fd(std::exchange(other.fd, -1)), size(std::exchange(other.size, 0)) {}
+DiskFile::DiskFile(DiskFile&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), size(std::exchange(other.size, 0)), identity(std::exchange(other.identity, {}))
+{
+}
 
 DiskFile& DiskFile::operator=(DiskFile&& other) noexcept
 {
@@ -24,6 +35,7 @@ DiskFile& DiskFile::operator=(DiskFile&& other) noexcept
         Close();
         fd = std::exchange(other.fd, -1);
         size = std::exchange(other.size, 0);
+        identity = std::exchange(other.identity, {});
     }
     return *this;
 }
@@ -46,6 +58,7 @@ void DiskFile::Close()
     if (fd >= 0) ::close(fd);
     fd = -1;
     size = 0;
+    identity = {};
 }
 
 }  // namespace Tarn

@@ -12,15 +12,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Lists the entries of a disk folder accepted by `keep`, in the order the
-// operating system delivers them.
+// A zero byte would cut the path short at the system call and name another
+// file: such a path names nothing on disk.
+bool CanNameDiskFile(const std::string& path) { return path.find('\0') == std::string::npos; }
+
+// What the path names on disk, following links; not_found also when it
+// cannot be resolved (a link loop, a name too long).
+fs::file_type DiskType(const std::string& path)
+{
+    if (!CanNameDiskFile(path)) return fs::file_type::not_found;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return error ? fs::file_type::not_found : status.type();
+}
+
+// Lists the entries of a disk folder whose type `keep` accepts, in the order
+// the operating system delivers them. Entries whose type cannot be read (a
+// link to itself, a link into a folder without rights) are skipped.
 template <typename Keep>
 void ListDisk(const std::string& path, std::vector<std::string>& names, Keep keep)
 {
-    if (!fs::exists(path)) return;
+    if (!CanNameDiskFile(path) || !fs::exists(path)) return;
     for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
+        std::error_code error;
+        const fs::file_status status = entry.status(error);
+        if (error) continue;
         std::string leaf = entry.path().filename().string();
-        if (keep(entry, leaf)) names.push_back(std::move(leaf));
+        if (keep(status.type(), leaf)) names.push_back(std::move(leaf));
     }
 }
 
@@ -41,7 +59,7 @@ Filesystem& Filesystem::Instance()
 
 bool Filesystem::Exists(const std::string& path) const
 {
-    if (fs::exists(path)) return true;
+    if (DiskType(path) != fs::file_type::not_found) return true;
     for (const auto& archive : archives)
         if (archive->Find(path) >= 0) return true;
     return false;
@@ -49,7 +67,10 @@ bool Filesystem::Exists(const std::string& path) const
 
 File Filesystem::Open(const std::string& path) const
 {
-    if (fs::exists(path)) {
+    // Named pipes, sockets and devices are not data files: reading one could
+    // wait for ever or never end, so they are passed over like missing files.
+    const fs::file_type type = DiskType(path);
+    if (type == fs::file_type::regular || type == fs::file_type::directory) {
         File file;
         if (!file.LoadFromDisk(path))
             throw TarnException("File exists but can't be opened : " + path, "IO/Filesystem", __LINE__);
@@ -65,7 +86,7 @@ File Filesystem::Open(const std::string& path) const
 std::vector<std::string> Filesystem::GetFiles(const std::string& path) const
 {
     std::vector<std::string> names;
-    ListDisk(path, names, [](const fs::directory_entry& entry, const std::string&) { return entry.is_regular_file(); });
+    ListDisk(path, names, [](fs::file_type type, const std::string&) { return type == fs::file_type::regular; });
     ListArchives(path, false, names);
     return names;
 }
@@ -73,8 +94,8 @@ std::vector<std::string> Filesystem::GetFiles(const std::string& path) const
 std::vector<std::string> Filesystem::GetFolders(const std::string& path) const
 {
     std::vector<std::string> names;
-    ListDisk(path, names, [](const fs::directory_entry& entry, const std::string& leaf) {
-        return entry.is_directory() && leaf.front() != '.';
+    ListDisk(path, names, [](fs::file_type type, const std::string& leaf) {
+        return type == fs::file_type::directory && leaf.front() != '.';
     });
     ListArchives(path, true, names);
     return names;
@@ -93,6 +114,21 @@ void Filesystem::ListArchives(const std::string& path, bool folders, std::vector
     }
 }
 
-void Filesystem::AddArchive(const std::string& path) { archives.push_back(std::make_unique<Archive>(path)); }
+void Filesystem::AddArchive(const std::string& path)
+{
+    // Adding the same file again shares the archive already read, so repeated
+    // adds never use up the process's file descriptors.
+    const DiskFile candidate(path);
+    if (candidate.IsOpen()) {
+        for (const auto& archive : archives) {
+            if (archive->IsLoaded() && archive->GetFileIdentity() == candidate.GetIdentity() &&
+                archive->GetFileSize() == candidate.Size()) {
+                archives.push_back(archive);
+                return;
+            }
+        }
+    }
+    archives.push_back(std::make_shared<const Archive>(path));
+}
 
 }  // namespace Tarn

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 std::vector<int> Groups(const TileMap& map)
@@ -68,6 +70,30 @@ TEST(TileMapTest, NegativeOrHugeSizes)
     map.ProcessGroups();
     EXPECT_TRUE(map.GetNearestTiles(0, 0, 5).empty());
     EXPECT_THROW(map.SetSize(100000, 100000), std::length_error);
+}
+
+TEST(TileMapTest, SizesThePathSearchCannotNumberAreRefused)
+{
+    // The search frames the map with one tile on every side and numbers the
+    // framed tiles in an int: (width + 2) x (height + 2) must fit.
+    const struct {
+        int width, height;
+        bool accepted;
+    } cases[] = {
+        {46339, 46339, false}, {46340, 46340, false},     {INT_MAX, 1, false}, {1, INT_MAX, false},
+        {715827881, 1, false}, {INT_MAX, INT_MAX, false}, {0, INT_MAX, true},  // no tiles at all
+        {INT_MAX, -1, true},   {100, 200, true},
+    };
+    for (const auto& c : cases) {
+        TileMap map;
+        map.SetSize(3, 3);
+        if (c.accepted) {
+            EXPECT_NO_THROW(map.SetSize(c.width, c.height)) << c.width << " x " << c.height;
+        } else {
+            EXPECT_THROW(map.SetSize(c.width, c.height), std::length_error) << c.width << " x " << c.height;
+            EXPECT_EQ(map.GetTileCount(), 9) << "a refused size leaves the map as it was";
+        }
+    }
 }
 
 TEST(TileMapTest, OneRegionCoveringAHugeMap)

@@ -10,6 +10,9 @@
 
 #include <GL/gl.h>
 
+#include <climits>
+#include <utility>
+
 namespace {
 
 using namespace Tarn;
@@ -123,6 +126,34 @@ TEST_F(RendererTest, OperationsKeepTheCallersBinding)
     GLint now = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &now);
     EXPECT_EQ(static_cast<GLuint>(now), bound->GetName());
+}
+
+TEST_F(RendererTest, PixelsOutsideTheStorageWriteNothing)
+{
+    auto image = Solid(4, 4, green);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+             {INT_MAX, 0}, {0, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, 0}, {4, 0}, {0, 4}, {-1, -1}})
+        image->SetPixel(x, y, red);
+    std::vector<std::uint8_t> texels(4 * 4 * 4);
+    image->Bind();
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    for (std::size_t i = 0; i < texels.size(); i += 4) EXPECT_EQ(texels[i], 0) << "texel " << i / 4;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RendererTest, PicturesTheDriverCannotHoldAreRefused)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const std::string wide = GLFixture::Png(largest + 1, 1, [](int, int) { return white; });
+    Image image;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(
+        image.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(wide.data()), static_cast<int>(wide.size())));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "image too large\n");
+    Image created;
+    EXPECT_FALSE(created.Create(largest + 1, 1));
+    EXPECT_FALSE(created.Create(1, INT_MAX));
 }
 
 class GraphicsTest : public GLFixture {

@@ -97,6 +97,35 @@ TEST_F(ArchiveTest, LookupFoldsOnlyAsciiLetters)
     EXPECT_EQ(Text(file), "first");
 }
 
+// Every byte value, at the start of a name and past its first eight bytes
+// (names are hashed eight bytes at a time): only A-Z and a-z meet.
+TEST_F(ArchiveTest, FoldingHoldsForEveryByteInEveryPlace)
+{
+    const auto name = [](std::size_t place, int byte) {
+        std::string text = "0123456789abcdefghij";
+        text[place] = static_cast<char>(byte);
+        return text.substr(0, place + 1 + (place % 3));
+    };
+    const std::size_t places[] = {0, 7, 8, 13};
+    ArchiveBuilder builder;
+    for (std::size_t place : places)
+        for (int byte = 1; byte < 256; ++byte) builder.Add(name(place, byte), "");
+    auto archive = Load(builder.Build());
+    int index = 0;
+    for (std::size_t place : places) {
+        const int first = index;
+        for (int byte = 1; byte < 256; ++byte, ++index) {
+            const bool lower = byte >= 'a' && byte <= 'z';
+            const bool upper = byte >= 'A' && byte <= 'Z';
+            // Of a letter's two cases, the upper one was added first and wins.
+            const int expected = lower ? first + (byte - 'a' + 'A') - 1 : index;
+            const int other = lower ? byte - 'a' + 'A' : upper ? byte - 'A' + 'a' : byte;
+            EXPECT_EQ(archive->Find(name(place, byte)), expected) << place << " " << byte;
+            EXPECT_EQ(archive->Find(name(place, other)), expected) << place << " " << byte;
+        }
+    }
+}
+
 TEST_F(ArchiveTest, FolderAndEmptyEntriesAreNotValidFiles)
 {
     auto archive = Load(ArchiveBuilder().Add("maps/").Add("empty.txt").Build());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -75,6 +77,43 @@ TEST_F(FilesystemTest, ListingsSplitFilesAndFolders)
     EXPECT_THROW(files.GetFiles(At("a.lua")), std::filesystem::filesystem_error);
 }
 
+// Paths that name no data file load like missing files, without waiting.
+TEST_F(FilesystemTest, SpecialPathsAnswerAsMissing)
+{
+    folder.Write("a.png", "picture");
+    ASSERT_EQ(mkfifo(At("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop", At("loop"));
+    std::filesystem::create_symlink("pipe", At("to-pipe"));
+    const struct {
+        std::string path;
+        bool exists;
+    } cases[] = {
+        {At("pipe"), true},  // a named pipe: opening it would wait for a writer
+        {At("to-pipe"), true},
+        {At("loop"), false},  // a link to itself
+        {At("a.png") + std::string("\0.txt", 5), false},
+        {std::string("\0", 1) + At("a.png"), false},
+        {At(std::string(5000, 'x')), false},  // longer than a path may be
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(files.Open(c.path).IsValid()) << c.path;
+        EXPECT_EQ(files.Exists(c.path), c.exists) << c.path;
+    }
+    EXPECT_TRUE(files.Open(At("a.png")).IsValid());
+}
+
+TEST_F(FilesystemTest, ListingsSkipEntriesThatCannotBeRead)
+{
+    folder.Write("a.lua", "x");
+    folder.Write("sub/b.lua", "x");
+    std::filesystem::create_symlink("loop", At("loop"));
+    std::filesystem::create_symlink("absent", At("dangling"));
+    std::filesystem::create_symlink("sub", At("sub-link"));
+    EXPECT_EQ(Sorted(files.GetFiles(At(""))), (std::vector<std::string>{"a.lua"}));
+    EXPECT_EQ(Sorted(files.GetFolders(At(""))), (std::vector<std::string>{"sub", "sub-link"}));
+    EXPECT_TRUE(files.GetFiles(At("a.lua") + std::string("\0", 1)).empty());
+}
+
 }  // namespace
 
 #include "Support/ArchiveBuilder.h"
@@ -117,6 +156,39 @@ TEST_F(FilesystemArchiveTest, MissingArchiveChangesNothing)
     AddArchive("later.pak", ArchiveBuilder().Add("zz-tarn/x", "x"));
     EXPECT_TRUE(files.Exists("zz-tarn/x"));
     EXPECT_FALSE(files.Exists("zz-tarn/y"));
+}
+
+TEST_F(FilesystemArchiveTest, PipesAreNotArchives)
+{
+    ASSERT_EQ(mkfifo(At("pipe.pak").c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    files.AddArchive(At("pipe.pak"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Invalid archive\n");
+}
+
+// Open descriptors of this process.
+int OpenDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+TEST_F(FilesystemArchiveTest, AddingTheSameFileAgainSharesItsDescriptor)
+{
+    const std::string path = folder.Write("same.pak", ArchiveBuilder().Add("zz-tarn/x", "x").Build()).string();
+    folder.Write("sub/link-target", "");
+    const int before = OpenDescriptors();
+    for (int i = 0; i < 300; ++i) files.AddArchive(path);
+    files.AddArchive(folder.Path().string() + "/sub/../same.pak");  // another name, the same file
+    EXPECT_LE(OpenDescriptors(), before + 1);
+    EXPECT_EQ(files.GetFiles("zz-tarn/").size(), 301u) << "every add still counts in listings";
+    EXPECT_TRUE(files.Open("zz-tarn/x").IsValid());
+
+    // A file replaced under the same name is read anew.
+    folder.Write("same.pak", ArchiveBuilder().Add("zz-tarn/new", "new one").Build());
+    files.AddArchive(path);
+    EXPECT_TRUE(files.Exists("zz-tarn/new"));
 }
 
 TEST_F(FilesystemArchiveTest, ListingsUseACaseSensitivePrefix)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +146,19 @@ TEST_F(PackerTest, CommandLine)
     EXPECT_NE(again.err.find("--force"), std::string::npos);
     EXPECT_EQ(RunProgram(TARN_PACK_BINARY, {"--help"}, root).exitCode, 0);
     EXPECT_EQ(RunProgram(TARN_PACK_BINARY, {"list", "main.lua"}, root + "/game").exitCode, 1);
+}
+
+TEST_F(PackerTest, BadArchiveGetsOneMessage)
+{
+    const std::string root = work.Path().string();
+    for (const char* command : {"list", "extract", "verify"}) {
+        std::vector<std::string> arguments = {command, "main.lua"};
+        if (std::string(command) == "extract") arguments.push_back("copy");
+        const TarnResult result = RunProgram(TARN_PACK_BINARY, arguments, root + "/game");
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << command << ": " << result.err;
+        EXPECT_EQ(result.err.find("Invalid archive"), std::string::npos) << command;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+// The real binary under hostile calls: tables of wrong values, bad files and
+// calls out of order, per module. Every row must give a neutral result or a
+// Lua error, and the game must end cleanly: no signal, no sanitizer report.
+// Many rows share one game run, so the suite stays quick.
+
+#include "Support/ArchiveBuilder.h"
+#include "Support/TarnProcess.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// check(name, want, f, ...) calls f(...) protected. want: 'error' (a Lua
+// error is required), 'any' (a result or a Lua error), a function (the
+// result must satisfy it) or a value (the result must equal it). Rows that
+// fail print "FAIL"; the script ends with "rows done".
+const char* const rowRunner = R"(
+local failures = 0
+function check(name, want, f, ...)
+  local ok, got = pcall(f, ...)
+  local fine
+  if want == 'error' then fine = not ok
+  elseif want == 'any' then fine = true
+  elseif not ok then fine = false
+  elseif type(want) == 'function' then fine = want(got)
+  else fine = got == want end
+  if not fine then
+    failures = failures + 1
+    Tarn.Debug('FAIL ' .. name .. ': ' .. tostring(ok) .. ' ' .. tostring(got))
+  end
+end
+function positive(value) return type(value) == 'number' and value > 0 end
+function finish() Tarn.Debug('rows done, ' .. failures .. ' failed') end
+huge, nan, big, small = math.huge, 0 / 0, 2 ^ 31 - 1, -2 ^ 31
+)";
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+class MisuseTest : public ::testing::Test {
+protected:
+    MisuseTest()
+    {
+        // Good, empty, garbage, truncated and oversized pictures.
+        const std::vector<unsigned char> pixels(16 * 16 * 4, 200);
+        stbi_write_png((game.Path() / "pic.png").c_str(), 16, 16, 4, pixels.data(), 16 * 4);
+        const std::string png = ReadAll(game.Path() / "pic.png");
+        game.Write("empty.png", "");
+        game.Write("garbage.png", "this is not a picture at all");
+        game.Write("truncated.png", png.substr(0, 45));
+        // A valid small file whose header declares 16000 x 16000 pixels.
+        std::string bomb = png;
+        bomb.replace(16, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8));
+        game.Write("bomb.png", bomb);
+        const std::vector<unsigned char> row(100000, 255);
+        stbi_write_png((game.Path() / "wide.png").c_str(), 100000, 1, 1, row.data(), 100000);
+        // Files that are no data files at all.
+        mkfifo((game.Path() / "pipe.png").c_str(), 0600);
+        mkfifo((game.Path() / "pipe.pak").c_str(), 0600);
+        std::filesystem::create_symlink("loop", game.Path() / "loop");
+        std::filesystem::create_directories(game.Path() / "folder.png");
+        // Archives.
+        const std::string archive = ArchiveBuilder("TARN").Add("packed/pic.png", png).Build();
+        game.Write("good.pak", archive);
+        game.Write("truncated.pak", archive.substr(0, archive.size() - 10));
+        game.Write("empty.pak", "");
+        game.Write("garbage.pak", std::string(300, '\xff'));
+    }
+
+    // Runs main.lua (the row runner, then body) for a few frames.
+    void Play(const std::string& body, int frames = 3)
+    {
+        game.Write("main.lua", std::string(rowRunner) + body);
+        const TarnResult r = RunTarn({"--frames", std::to_string(frames), "--exit-on-error"}, game.Path().string());
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("FAIL"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("rows done, 0 failed"), std::string::npos) << r.out << r.err;
+        for (const char* report : {"runtime error", "AddressSanitizer", "LeakSanitizer", "PANIC"})
+            EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
+    }
+
+    TempFolder game;
+};
+
+TEST_F(MisuseTest, GraphicsImages)
+{
+    Play(R"(
+local G = Tarn.Graphics
+local image, gone
+local function images()
+  image = G:LoadImage('pic.png')
+  check('LoadImage a picture', positive, G.LoadImage, G, 'pic.png')
+  for _, path in ipairs({'empty.png', 'garbage.png', 'truncated.png', 'bomb.png', 'wide.png', 'pipe.png',
+                         'loop', 'missing.png', 'pic.png\0.txt', '\0', string.rep('x/', 40000)}) do
+    check('LoadImage ' .. path:sub(1, 20), 0, G.LoadImage, G, path)
+  end
+  check('LoadImage a folder', 'error', G.LoadImage, G, 'folder.png')
+  check('SetIcon a pipe', 'any', G.SetIcon, G, 'pipe.png')
+  for _, size in ipairs({{0, 0}, {-1, 5}, {big, 1}, {1, big}, {big, big}, {huge, huge}, {nan, nan},
+                         {small, small}, {100000, 1}}) do
+    check('CreateImage ' .. size[1] .. ' x ' .. size[2], 0, G.CreateImage, G, size[1], size[2])
+  end
+  for _, at in ipairs({{huge, 0}, {0, huge}, {big, big}, {small, 0}, {nan, nan}, {16, 0}, {0, 16},
+                       {1e300, -1e300}, {-huge, -huge}}) do
+    check('SetImagePixel ' .. at[1] .. ', ' .. at[2], 'any', G.SetImagePixel, G, image, at[1], at[2])
+  end
+  check('GetImageWidth', 16, G.GetImageWidth, G, image)
+  gone = G:CreateImage(4, 4)
+  G:DeleteImage(gone)
+  check('DeleteImage twice', 'any', G.DeleteImage, G, gone)
+  check('DeleteImage 0', 'any', G.DeleteImage, G, 0)
+  check('DeleteImage huge', 'any', G.DeleteImage, G, huge)
+  check('width after delete', 0, G.GetImageWidth, G, gone)
+  check('pixel after delete', 'any', G.SetImagePixel, G, gone, 0, 0)
+end
+
+local function draws()
+  local values = {huge, -huge, nan, big, small, 1e300}
+  for _, v in ipairs(values) do
+    check('DrawImage at ' .. v, 'any', G.DrawImage, G, image, v, v)
+    check('DrawParallax ' .. v, 'any', G.DrawParallax, G, image, v, v, v, v, v, v)
+    check('DrawQuad ' .. v, 'any', G.DrawQuad, G, image, v, v, v, 0, 0, v, v, v)
+    check('DrawRectangle ' .. v, 'any', G.DrawRectangle, G, v, v, v, v, true)
+    check('DrawRectangle outline ' .. v, 'any', G.DrawRectangle, G, 0, 0, v, v, false)
+    check('DrawLine ' .. v, 'any', G.DrawLine, G, v, v, -v, -v)
+    check('DrawTransition ' .. v, 'any', G.DrawTransition, G, image, v)
+    G:SetScale(v, v)
+    check('DrawImage scaled by ' .. v, 'any', G.DrawImage, G, image, 10, 10)
+    G:SetScale(v, 1)
+    G:SetRotation(v)
+    check('DrawImage turned by ' .. v, 'any', G.DrawImage, G, image, v, 10)
+    G:SetColor(v, v, v, v)
+    G:SetClipping(0, 0, v, 1)
+    check('DrawImage clipped to ' .. v, 'any', G.DrawImage, G, image, 0, 0)
+    G:SetClipping(v, v, v, v)
+    G:SetScale(2, v)
+    check('DrawImage clipped and scaled ' .. v, 'any', G.DrawImage, G, image, v, 0)
+  end
+  check('DrawImage deleted', 'any', G.DrawImage, G, gone, 0, 0)
+  check('DrawImage wrong type', 'error', G.DrawImage, G, 'pic.png', 0, 0)
+end
+
+function Init()
+  images()
+  draws()
+end
+function Update() end
+local frame = 0
+function Draw()
+  frame = frame + 1
+  draws()
+  if frame == 2 then finish() end
+end
+)");
+}
+
+TEST_F(MisuseTest, IO)
+{
+    game.Write("data/a.txt", "a");
+    std::filesystem::create_symlink("loop", game.Path() / "data" / "loop");
+    Play(R"(
+local io_, G = Tarn.IO, Tarn.Graphics
+function Init()
+  for _, path in ipairs({'pipe.pak', 'empty.pak', 'garbage.pak', 'truncated.pak', 'missing.pak', 'loop',
+                         'folder.png', 'good.pak\0x', string.rep('y/', 40000)}) do
+    check('AddArchive ' .. path:sub(1, 20), 'any', io_.AddArchive, io_, path)
+  end
+  -- Adding one archive again and again shares one open file: disk loads still work after.
+  for i = 1, 2000 do io_:AddArchive('good.pak') end
+  check('disk load after many adds', positive, G.LoadImage, G, 'pic.png')
+  check('archive load after many adds', positive, G.LoadImage, G, 'packed/pic.png')
+  check('Exists pipe', true, io_.Exists, io_, 'pipe.png')
+  check('Exists loop', false, io_.Exists, io_, 'loop')
+  check('Exists zero byte', false, io_.Exists, io_, 'pic.png\0')
+  check('Exists long', false, io_.Exists, io_, string.rep('z', 100000))
+  check('GetFiles with a loop inside', function(t) return #t == 1 and t[1] == 'a.txt' end,
+        io_.GetFiles, io_, 'data')
+  check('GetFolders with a loop inside', function(t) return #t == 0 end, io_.GetFolders, io_, 'data')
+  check('GetFiles root', function(t) return #t > 5 end, io_.GetFiles, io_, '.')
+  check('GetFiles of a pipe', 'any', io_.GetFiles, io_, 'pipe.png')
+  check('GetFiles of a loop', 'any', io_.GetFiles, io_, 'loop')
+  check('GetFiles zero byte', function(t) return #t == 0 end, io_.GetFiles, io_, 'data\0')
+  check('GetFolders long', 'any', io_.GetFolders, io_, string.rep('w/', 40000))
+  check('GetName empty', '', io_.GetName, io_, '')
+  check('GetExtension zero bytes', '\0', io_.GetExtension, io_, 'a.\0')
+  check('AddArchive number', 'error', io_.AddArchive, io_, {})
+end
+function Update() end
+function Draw() finish() end
+)",
+         1);
+}
+
+TEST_F(MisuseTest, AI)
+{
+    Play(R"(
+local ai = Tarn.AI
+local running
+function Init()
+  for _, size in ipairs({{46340, 46340}, {big, 1}, {1, big}, {huge, huge}, {46339, 46339}}) do
+    check('SetMapSize ' .. size[1] .. ' x ' .. size[2], 'error', ai.SetMapSize, ai, size[1], size[2])
+  end
+  for _, size in ipairs({{-huge, -huge}, {nan, nan}, {small, small}, {0, big}}) do
+    check('SetMapSize ' .. size[1] .. ' x ' .. size[2], 'any', ai.SetMapSize, ai, size[1], size[2])
+    check('path on an empty map ' .. size[1], positive, ai.BeginPathfinding, ai, 0, 0, huge, huge)
+  end
+  ai:SetMapSize(64, 64)
+  for _, v in ipairs({huge, -huge, nan, big, small}) do
+    check('SetMapTile ' .. v, 'any', ai.SetMapTile, ai, v, v, true)
+    check('GetNearestTiles ' .. v, 'any', ai.GetNearestTiles, ai, v, v, 3)
+    check('GetNearestTiles radius ' .. v, 'any', ai.GetNearestTiles, ai, 5, 5, v)
+    check('BeginPathfinding ' .. v, positive, ai.BeginPathfinding, ai, v, v, -v, -v)
+  end
+  ai:ProcessMapGroups()
+  local id = ai:BeginPathfinding(0, 0, 63, 63)
+  ai:DeletePath(id)
+  check('DeletePath twice', 'any', ai.DeletePath, ai, id)
+  check('IsPathFound after delete', true, ai.IsPathFound, ai, id)
+  check('GetPath after delete', function(t) return #t == 0 end, ai.GetPath, ai, id)
+  check('DeletePath unknown', 'any', ai.DeletePath, ai, huge)
+  check('DeleteAllPaths', 'any', ai.DeleteAllPaths, ai)
+  check('DeleteAllPaths again', 'any', ai.DeleteAllPaths, ai)
+  -- Left running at exit: shutdown cancels and joins it.
+  running = ai:BeginPathfinding(0, 0, 63, 63)
+end
+function Update() end
+function Draw() finish() end
+)",
+         1);
+}
+
+}  // namespace
