@@ -22,7 +22,7 @@ RunResult Game::Run()
         Init();
         while (window.IsOpen()) {
             const float dt = window.ProcessEvents(nullptr);
-            Update(dt);
+            Update(options.fixedDt > 0 ? options.fixedDt : dt);
             if (window.IsOpen()) {
                 window.Clear(0, 0, 0);
                 Draw();

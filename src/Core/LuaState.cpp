@@ -113,13 +113,49 @@ void LuaState::Open()
     Tarn::RegisterCoreFunctions(state);
 }
 
-void LuaState::DoFile(const std::string& path)
+void LuaState::DoFile(const std::string& path, std::span<const std::string> arguments)
 {
-    if (luaL_loadfile(state, path.c_str()) != 0 || lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
+    RunLoadedChunk(luaL_loadfile(state, path.c_str()), arguments);
+}
+
+void LuaState::DoBuffer(std::string_view script, const std::string& chunkName, std::span<const std::string> arguments)
+{
+    RunLoadedChunk(luaL_loadbuffer(state, script.data(), script.size(), chunkName.c_str()), arguments);
+}
+
+void LuaState::RunLoadedChunk(int loadStatus, std::span<const std::string> arguments)
+{
+    if (loadStatus != 0) {
+        FetchError();
+        return;
+    }
+    if (!lua_checkstack(state, static_cast<int>(arguments.size()))) {
+        lua_pop(state, 1);
+        lastError = "too many arguments for the script";
+        return;
+    }
+    for (const std::string& argument : arguments) lua_pushlstring(state, argument.data(), argument.size());
+    if (lua_pcall(state, static_cast<int>(arguments.size()), LUA_MULTRET, 0) != 0) {
         FetchError();
         return;
     }
     lua_settop(state, 0);
+}
+
+void LuaState::SetArguments(const std::string& program, const std::string& script,
+                            std::span<const std::string> arguments)
+{
+    lua_createtable(state, static_cast<int>(arguments.size()), 2);
+    lua_pushlstring(state, program.data(), program.size());
+    lua_rawseti(state, -2, -1);
+    lua_pushlstring(state, script.data(), script.size());
+    lua_rawseti(state, -2, 0);
+    int index = 1;
+    for (const std::string& argument : arguments) {
+        lua_pushlstring(state, argument.data(), argument.size());
+        lua_rawseti(state, -2, index++);
+    }
+    lua_setglobal(state, "arg");
 }
 
 bool LuaState::Call(const std::string& name) { return CallGlobal(name, nullptr); }

@@ -3,7 +3,9 @@
 // error. Calls into the script are protected; their failures are recorded,
 // never thrown.
 
+#include <span>
 #include <string>
+#include <string_view>
 
 struct lua_State;
 
@@ -18,9 +20,16 @@ public:
     // library and the free functions of `Tarn`.
     void Open();
 
-    // Loads and runs a script file; a failure is only recorded (Lua's own
-    // text, no traceback).
-    void DoFile(const std::string& path);
+    // Loads and runs a script file, giving it `arguments` as its `...`; a
+    // failure is only recorded (Lua's own text, no traceback).
+    void DoFile(const std::string& path, std::span<const std::string> arguments = {});
+    // The same for a script already in memory; chunkName names it in errors
+    // ("@path" reads as a file name).
+    void DoBuffer(std::string_view script, const std::string& chunkName, std::span<const std::string> arguments = {});
+
+    // The global table `arg` as the standalone interpreter makes it:
+    // arg[-1] the program, arg[0] the script, arg[1..n] the arguments.
+    void SetArguments(const std::string& program, const std::string& script, std::span<const std::string> arguments);
 
     // Calls a global function; false when it is missing (nothing recorded) or
     // when it raised (the traceback text is recorded).
@@ -36,6 +45,9 @@ public:
     lua_State* Get() const { return state; }
 
 private:
+    // Runs the chunk on top of the stack with the arguments, or records the
+    // load error already there.
+    void RunLoadedChunk(int loadStatus, std::span<const std::string> arguments);
     bool CallGlobal(const std::string& name, const double* argument);
 
     lua_State* state = nullptr;

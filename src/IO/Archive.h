@@ -35,7 +35,9 @@ class Archive {
 public:
     // Loads the archive; a file that cannot be read or has another signature
     // writes "Invalid archive" to std::cerr and leaves the archive empty.
-    explicit Archive(std::string path);
+    // start: where the archive begins inside the file (an archive appended
+    // to a program); every offset in the archive counts from there.
+    explicit Archive(std::string path, std::uint64_t start = 0);
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
@@ -55,7 +57,8 @@ public:
     // For tools that inspect archives.
     const ArchiveHeader& GetHeader() const { return header; }
     const ArchiveEntry& GetEntry(int index) const { return entries[static_cast<std::size_t>(index)]; }
-    std::uint64_t GetFileSize() const { return file.Size(); }
+    // The bytes from the archive's start to the end of the file.
+    std::uint64_t GetFileSize() const { return file.Size() > start ? file.Size() - start : 0; }
 
 private:
     void BuildIndex();
@@ -63,6 +66,7 @@ private:
 
     DiskFile file;
     std::string path;
+    std::uint64_t start;
     ArchiveHeader header;
     std::vector<ArchiveEntry> entries;
     std::string names;  // every entry name, back to back

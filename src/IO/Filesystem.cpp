@@ -93,6 +93,9 @@ void Filesystem::ListArchives(const std::string& path, bool folders, std::vector
     }
 }
 
-void Filesystem::AddArchive(const std::string& path) { archives.push_back(std::make_unique<Archive>(path)); }
+void Filesystem::AddArchive(const std::string& path, std::uint64_t start)
+{
+    archives.push_back(std::make_unique<Archive>(path, start));
+}
 
 }  // namespace Tarn
