@@ -38,7 +38,8 @@ int FileSystemSearcher(lua_State* L)
     }
     if (failure[0] != '\0') return luaL_error(L, "error loading module '%s':\n\t%s", module, failure);
     if (!found) {
-        lua_pushfstring(L, "\n\tno file '%s.lua' in the file system (disk and archives)", luaL_gsub(L, module, ".", "/"));
+        lua_pushfstring(L, "\n\tno file '%s.lua' in the file system (disk and archives)",
+                        luaL_gsub(L, module, ".", "/"));
         return 1;
     }
     if (status != 0)
