@@ -80,6 +80,43 @@ int RaiseStoredException(lua_State* L)
     return lua_error(L);
 }
 
+namespace {
+
+// Registry key of the C function that runs a push under protection.
+const char pusherKey = 0;
+
+struct PushRequest {
+    void (*push)(lua_State*, const void*);
+    const void* value;
+};
+
+int RunPush(lua_State* L)
+{
+    const auto* request = static_cast<const PushRequest*>(lua_touserdata(L, 1));
+    request->push(L, request->value);
+    return 1;
+}
+
+}  // namespace
+
+// Made when the first functions are published, before any bound call runs.
+void RegisterPusher(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&pusherKey));
+    lua_pushcfunction(L, RunPush);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+bool ProtectedPush(lua_State* L, void (*push)(lua_State*, const void*), const void* value)
+{
+    PushRequest request{push, value};
+    lua_pushlightuserdata(L, const_cast<char*>(&pusherKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L, &request);
+    // Stack: pusher, request
+    return lua_pcall(L, 1, 1, 0) == 0;
+}
+
 int RaiseNoMatch(lua_State* L)
 {
     lua_pushliteral(L, "No matching overload found, candidates:\n");
@@ -113,6 +150,7 @@ void PushTarnTable(lua_State* L)
     lua_getglobal(L, tarnTable);
     if (lua_istable(L, -1)) return;
     lua_pop(L, 1);
+    Detail::RegisterPusher(L);
     lua_newtable(L);
     lua_pushvalue(L, -1);
     lua_setglobal(L, tarnTable);

@@ -191,7 +191,8 @@ struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...)> {
 namespace Detail {
 
 constexpr int noMatch = -1;
-constexpr int raised = -2;
+constexpr int raised = -2;         // the error text is in static storage
+constexpr int raisedOnStack = -3;  // the error value is on the stack
 
 // Fills the message for a caught exception in static storage, so nothing with
 // a destructor is alive when the thunk raises.
@@ -201,6 +202,18 @@ void StoreUnknownException() noexcept;
 // closure's signature upvalue.
 int RaiseStoredException(lua_State* L);
 int RaiseNoMatch(lua_State* L);
+
+// Runs push(L, value) inside a protected call through a function made at
+// registration, so nothing is allocated outside the protection. True with
+// the pushed value on the stack; false with the error value there instead.
+bool ProtectedPush(lua_State* L, void (*push)(lua_State*, const void*), const void* value);
+
+template <typename T>
+bool ProtectedPush(lua_State* L, const T& value)
+{
+    return ProtectedPush(
+        L, [](lua_State* state, const void* v) { Push(state, *static_cast<const T*>(v)); }, &value);
+}
 
 template <auto Function, typename Sig, std::size_t... I>
 int Invoke(lua_State* L, std::index_sequence<I...>)
@@ -217,6 +230,10 @@ int Invoke(lua_State* L, std::index_sequence<I...>)
     }
     if (!(Arg<std::tuple_element_t<I, Args>>::Check(L, first + static_cast<int>(I)) && ...)) return noMatch;
 
+    using Result = std::remove_cvref_t<typename Sig::Result>;
+    constexpr bool ownsMemory = !std::is_void_v<Result> && !std::is_trivially_destructible_v<Result>;
+    // A result that owns memory is kept here until it is pushed.
+    std::optional<std::conditional_t<ownsMemory, Result, char>> owned;
     try {
         auto call = [&]() -> decltype(auto) {
             if constexpr (isMethod)
@@ -224,19 +241,29 @@ int Invoke(lua_State* L, std::index_sequence<I...>)
             else
                 return Function(Arg<std::tuple_element_t<I, Args>>::Get(L, first + static_cast<int>(I))...);
         };
-        if constexpr (std::is_void_v<typename Sig::Result>) {
+        if constexpr (std::is_void_v<Result>) {
             call();
             return 0;
-        } else {
+        } else if constexpr (!ownsMemory) {
             Push(L, call());
             return 1;
+        } else {
+            owned.emplace(call());
         }
     } catch (const std::exception& e) {
         StoreException(e.what());
+        return raised;
     } catch (...) {
         StoreUnknownException();
+        return raised;
     }
-    return raised;
+    if constexpr (ownsMemory) {
+        // Pushing may run out of memory; that error must not longjmp over
+        // the result's destructor, so it is caught and raised by the thunk.
+        return ProtectedPush(L, *owned) ? 1 : raisedOnStack;
+    } else {
+        return raised;
+    }
 }
 
 template <auto Function>
@@ -245,6 +272,7 @@ int Thunk(lua_State* L)
     using Sig = Signature<decltype(Function)>;
     const int results = Invoke<Function, Sig>(L, std::make_index_sequence<std::tuple_size_v<typename Sig::Args>>{});
     if (results >= 0) return results;
+    if (results == raisedOnStack) return lua_error(L);
     return results == noMatch ? RaiseNoMatch(L) : RaiseStoredException(L);
 }
 

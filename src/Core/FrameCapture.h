@@ -9,11 +9,15 @@ namespace Tarn {
 
 class FrameCapture {
 public:
-    // Reads the back buffer's colours before it is presented.
+    // Reads the colours of the back buffer, whose real size is given (not
+    // the size a script asked for), before it is presented.
     void ReadBackBuffer(int width, int height);
-    // False when no frame was read or the file cannot be written; the file
-    // is written beside the destination and renamed, never half-written.
-    bool Save(const std::string& path) const;
+    // Writes the last frame read as a PNG. The target must be a regular file
+    // or a new path: a folder, a link or a special file there is left alone.
+    // The PNG is written to a new file beside the target and renamed over
+    // it, so the target is never half-written. False with the reason in
+    // problem when nothing was written.
+    bool Save(const std::string& path, std::string& problem) const;
 
 private:
     int width = 0;

@@ -35,8 +35,9 @@ RunResult Game::Run()
         std::cerr << e.what() << std::endl;
         result = RunResult::ScriptFailed;
     }
-    if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot))
-        std::cerr << "Cannot write the screenshot " << options.screenshot << std::endl;
+    std::string problem;
+    if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot, problem))
+        std::cerr << "Cannot write the screenshot " << options.screenshot << ": " << problem << std::endl;
     window.Close();
     return result;
 }

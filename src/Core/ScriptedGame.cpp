@@ -5,6 +5,7 @@
 #include "IO/Filesystem.h"
 
 #include <filesystem>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -34,22 +35,21 @@ void ScriptedGame::Init()
     const std::span<const std::string> arguments =
         args.size() > 2 ? std::span<const std::string>(args).subspan(2) : std::span<const std::string>();
     luaState.SetArguments(args.empty() ? std::string() : args[0], args.size() >= 2 ? args[1] : entryScript, arguments);
-    RunEntryScript(arguments);
+    RunEntryScript();
     if (!luaState.Call("Init")) throw RuntimeException(luaState.GetLastError());
 }
 
-void ScriptedGame::RunEntryScript(std::span<const std::string> arguments)
+void ScriptedGame::RunEntryScript()
 {
     // On disk the script is Lua's own file (its errors name the path as
     // given); otherwise it comes from the archive that holds it.
     std::error_code error;
     if (std::filesystem::exists(entryScript, error)) {
-        luaState.DoFile(entryScript, arguments);
+        luaState.DoFile(entryScript);
         return;
     }
     const File script = Filesystem::Instance().Open(entryScript);
-    luaState.DoBuffer({reinterpret_cast<const char*>(script.data.data()), script.data.size()}, "@" + script.name,
-                      arguments);
+    luaState.DoBuffer({reinterpret_cast<const char*>(script.data.data()), script.data.size()}, "@" + script.name);
 }
 
 void ScriptedGame::Update(double dt)

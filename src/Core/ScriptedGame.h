@@ -5,7 +5,6 @@
 #include "Core/Game.h"
 #include "Core/LuaState.h"
 
-#include <span>
 #include <string>
 
 namespace Tarn {
@@ -28,7 +27,7 @@ private:
     void PublishModules();
     // Loads and runs the entry script, from disk or from an archive; a
     // failure is only recorded.
-    void RunEntryScript(std::span<const std::string> arguments);
+    void RunEntryScript();
 
     AI& ai;
     std::string entryScript;

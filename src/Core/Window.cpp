@@ -22,6 +22,12 @@ namespace Tarn {
 
 namespace {
 
+// Larger icons make X requests it refuses (the program ends on them), and no
+// desktop shows an icon bigger than this.
+constexpr int maxIconSide = 256;
+// Title bytes kept: far more than a title bar shows, far less than X's limit.
+constexpr std::size_t maxTitleLength = 1024;
+
 // SFML aborts the process when it cannot reach the X server, so ask first.
 Display* ConnectToDisplay()
 {
@@ -75,6 +81,34 @@ void FilterSfmlNoise()
     if (sf::err().rdbuf() != filter) sf::err().rdbuf(filter);
 }
 
+// Averages each block of source pixels into one, scaling the icon down to fit
+// maxIconSide on its longer side with its proportions kept.
+std::vector<std::uint8_t> FitIcon(int width, int height, const std::uint8_t* rgba, int& fittedWidth, int& fittedHeight)
+{
+    const double shrink = static_cast<double>(maxIconSide) / std::max(width, height);
+    fittedWidth = std::clamp(static_cast<int>(width * shrink), 1, maxIconSide);
+    fittedHeight = std::clamp(static_cast<int>(height * shrink), 1, maxIconSide);
+    std::vector<std::uint8_t> fitted(static_cast<std::size_t>(fittedWidth) * fittedHeight * 4);
+    for (int y = 0; y < fittedHeight; ++y) {
+        const int top = static_cast<int>(static_cast<long long>(y) * height / fittedHeight);
+        const int bottom = std::max(top + 1, static_cast<int>(static_cast<long long>(y + 1) * height / fittedHeight));
+        for (int x = 0; x < fittedWidth; ++x) {
+            const int left = static_cast<int>(static_cast<long long>(x) * width / fittedWidth);
+            const int right = std::max(left + 1, static_cast<int>(static_cast<long long>(x + 1) * width / fittedWidth));
+            unsigned long long sum[4] = {};
+            for (int sy = top; sy < bottom; ++sy)
+                for (int sx = left; sx < right; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += rgba[(static_cast<std::size_t>(sy) * width + sx) * 4 + c];
+            const auto count =
+                static_cast<unsigned long long>(bottom - top) * static_cast<unsigned long long>(right - left);
+            for (int c = 0; c < 4; ++c)
+                fitted[(static_cast<std::size_t>(y) * fittedWidth + x) * 4 + c] =
+                    static_cast<std::uint8_t>(sum[c] / count);
+        }
+    }
+    return fitted;
+}
+
 }  // namespace
 
 Window::DisplayCheck::DisplayCheck() : connection(ConnectToDisplay()) { FilterSfmlNoise(); }
@@ -113,7 +147,10 @@ void Window::Retitle(const std::string& title)
 void Window::Create()
 {
     const sf::Uint32 style = mode.fullscreen ? sf::Style::Fullscreen : (sf::Style::Resize | sf::Style::Close);
-    window.create(videoMode, mode.title, style, sf::ContextSettings(24, 8, 0));
+    // X refuses requests past its size limit and ends the program: a title
+    // longer than any window shows is cut.
+    const std::string title = mode.title.substr(0, maxTitleLength);
+    window.create(videoMode, title, style, sf::ContextSettings(24, 8, 0));
     window.setVerticalSyncEnabled(false);
     window.setActive(true);
     SetViewport();
@@ -143,7 +180,15 @@ void Window::Resize(int width, int height)
 
 void Window::SetIcon(int width, int height, const std::uint8_t* rgba)
 {
-    window.setIcon(static_cast<unsigned>(width), static_cast<unsigned>(height), rgba);
+    if (width <= 0 || height <= 0) return;
+    if (width <= maxIconSide && height <= maxIconSide) {
+        window.setIcon(static_cast<unsigned>(width), static_cast<unsigned>(height), rgba);
+        return;
+    }
+    int fittedWidth = 0;
+    int fittedHeight = 0;
+    const std::vector<std::uint8_t> fitted = FitIcon(width, height, rgba, fittedWidth, fittedHeight);
+    window.setIcon(static_cast<unsigned>(fittedWidth), static_cast<unsigned>(fittedHeight), fitted.data());
 }
 
 bool Window::HasExtension(const char* name) const
@@ -201,7 +246,11 @@ void Window::Clear(unsigned char r, unsigned char g, unsigned char b)
 
 void Window::Display()
 {
-    if (capture) capture->ReadBackBuffer(mode.width, mode.height);
+    if (capture) {
+        // The framebuffer's real size: a script may have asked for more.
+        const sf::Vector2u size = window.getSize();
+        capture->ReadBackBuffer(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
     window.display();
 }
 
@@ -213,7 +262,14 @@ void Window::CaptureFrames(bool enabled)
         capture = std::make_unique<FrameCapture>();
 }
 
-bool Window::SaveLastFrame(const std::string& path) const { return capture && capture->Save(path); }
+bool Window::SaveLastFrame(const std::string& path, std::string& problem) const
+{
+    if (!capture) {
+        problem = "frames were not captured";
+        return false;
+    }
+    return capture->Save(path, problem);
+}
 
 void Window::Close() { window.close(); }
 

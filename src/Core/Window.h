@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tarn {
 
@@ -44,7 +45,8 @@ public:
     // Resizes the client area without re-creating the window; a window (not
     // fullscreen) is centred on the desktop.
     void Resize(int width, int height);
-    // The icon from RGBA pixels, rows top first.
+    // The icon from RGBA pixels, rows top first; one larger than 256 pixels
+    // on a side is scaled down to fit, its proportions kept.
     void SetIcon(int width, int height, const std::uint8_t* rgba);
     // True when the OpenGL driver lists the extension.
     bool HasExtension(const char* name) const;
@@ -70,9 +72,9 @@ public:
     // When capturing, every presented frame is read back first, so the last
     // one can be saved when the program ends.
     void CaptureFrames(bool enabled);
-    // Writes the last presented frame as a PNG; false when there is none or
-    // the file cannot be written.
-    bool SaveLastFrame(const std::string& path) const;
+    // Writes the last presented frame as a PNG (see FrameCapture::Save);
+    // false with the reason in problem when nothing was written.
+    bool SaveLastFrame(const std::string& path, std::string& problem) const;
 
 private:
     // Constructed before the SFML members, whose construction already needs

@@ -86,9 +86,10 @@ void Graphics::Close() { window->RequestClose(); }
 
 void Graphics::Sleep(float seconds)
 {
+    // A minute at most: a longer pause is a mistake that would freeze the game.
+    constexpr float longest = 60.0f;
     if (!(seconds >= 0.0f)) return;
-    const float milliseconds = seconds * 1000.0f;
-    sf::sleep(sf::milliseconds(milliseconds >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(milliseconds)));
+    sf::sleep(sf::milliseconds(static_cast<int>(std::min(seconds, longest) * 1000.0f)));
 }
 
 int Graphics::LoadImage(const std::string& path)

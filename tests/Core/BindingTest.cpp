@@ -165,7 +165,8 @@ TEST_F(BindingTest, PublishingReusesTheTarnTable)
 
 namespace {
 
-// Counts every allocation Lua makes, to show that a successful call costs none.
+// Counts every allocation Lua makes, to show that a successful call costs
+// none; refuses blocks above a size, to make Lua run out of memory.
 struct CountingAllocator {
     static void* Allocate(void* self, void* block, size_t, size_t size)
     {
@@ -174,10 +175,12 @@ struct CountingAllocator {
             std::free(block);
             return nullptr;
         }
+        if (size > counter->largest) return nullptr;
         ++counter->allocations;
         return std::realloc(block, size);
     }
     long allocations = 0;
+    size_t largest = SIZE_MAX;
 };
 
 TEST(BindingCostTest, SuccessfulCallsAllocateNothing)
@@ -199,6 +202,26 @@ TEST(BindingCostTest, SuccessfulCallsAllocateNothing)
     lua_pushnumber(L, 10000);
     lua_call(L, 1, 0);
     EXPECT_EQ(counter.allocations, before);
+    lua_close(L);
+}
+
+// Running out of memory while the result table is built is a Lua error, and
+// the C++ result it was built from is still freed (the sanitizer build's leak
+// check sees it otherwise).
+TEST(BindingCostTest, OutOfMemoryWhilePushingAResult)
+{
+    CountingAllocator counter;
+    lua_State* L = lua_newstate(&CountingAllocator::Allocate, &counter);
+    luaL_openlibs(L);
+    Probe probe;
+    static constexpr Function methods[] = {Bind<&Probe::Range>("Range"), Bind<&Probe::Echo>("Echo")};
+    PublishModule(L, "Probe", probe, methods);
+    counter.largest = 64 * 1024;
+    ASSERT_EQ(luaL_dostring(L, "local ok, e = pcall(Tarn.Probe.Range, Tarn.Probe, 1000000) small = #Tarn.Probe:Range(3)"
+                               " return tostring(ok) .. ' ' .. tostring(e) .. ' ' .. small"),
+              0)
+        << lua_tostring(L, -1);
+    EXPECT_STREQ(lua_tostring(L, -1), "false not enough memory 3");
     lua_close(L);
 }
 

@@ -115,6 +115,35 @@ TEST_F(LuaStateTest, StrictGlobalsDoNotBreakTheLookup)
     EXPECT_FALSE(lua.Call("Draw"));
 }
 
+// With the collector stepping at every allocation, finalizers run wherever the
+// engine allocates; one that raises must surface as a failed call, never as
+// an unprotected error that ends the process.
+TEST_F(LuaStateTest, RaisingFinalizerIsAnOrdinaryFailure)
+{
+    Load("collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000)\n"
+         "function Update() local p = newproxy(true) getmetatable(p).__gc = function() error('finalizer', 0) end end\n"
+         "Number = 7");
+    int failures = 0;
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 300; ++i) {
+        if (!lua.Call("Update", 0.25)) ++failures;
+        if (!lua.Call("Name" + std::to_string(i))) ++failures;
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(failures, 0);
+    EXPECT_NE(lua.GetLastError().find("finalizer"), std::string::npos) << lua.GetLastError();
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+// An error value that is a number is read without converting it on the stack.
+TEST_F(LuaStateTest, NumericErrorValues)
+{
+    Load("function Update() error(12.5, 0) end");
+    std::string written;
+    ASSERT_FALSE(CallCapturing("Update", written));
+    EXPECT_EQ(lua.GetLastError().rfind("[C]:-1(global error) 12.5\nstack traceback:\n", 0), 0u) << lua.GetLastError();
+}
+
 TEST_F(LuaStateTest, DebugWritesAFlushedLine)
 {
     Load("function Init() Tarn.Debug('one') Tarn.Debug('two\\0x') end");

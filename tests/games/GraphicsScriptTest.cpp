@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -119,6 +120,62 @@ TEST_F(GraphicsScriptTest, ArgumentsAreChecked)
     EXPECT_EQ(r.out, "No matching overload found, candidates:\nTarn.Graphics:SetColor(number, number, number, number)\n"
                      "No matching overload found, candidates:\n"
                      "Tarn.Graphics:DrawRectangle(number, number, number, number, boolean)\n");
+}
+
+// Requests past what X accepts (which would end the program with an X
+// error) are fitted: big icons are scaled down, long titles cut, and the
+// screenshot is taken at the window's real size.
+TEST_F(GraphicsScriptTest, WindowRequestsBeyondWhatXAccepts)
+{
+    const std::vector<unsigned char> big(2048 * 2048 * 4, 90), wide(40000 * 4, 160);
+    stbi_write_png((game.Path() / "big.png").c_str(), 2048, 2048, 4, big.data(), 2048 * 4);
+    stbi_write_png((game.Path() / "wide.png").c_str(), 40000, 1, 4, wide.data(), 40000 * 4);
+    const TarnResult r = Play(R"(
+        local G = Tarn.Graphics
+        function Init()
+          G:SetIcon('big.png')
+          G:SetIcon('wide.png')
+          G:Rename(string.rep('t', 20000000))
+          G:SetWindow('Wide', 100000, 120, false)
+          Tarn.Debug(G:GetWidth() .. 'x' .. G:GetHeight())
+        end
+        function Update() end
+        function Draw() G:SetColor(0, 255, 0, 255) G:DrawRectangle(0, 0, 40, 40, true) end)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "100000x120\n");
+    EXPECT_EQ(r.err, "");
+    const Screenshot shot = Shot();
+    EXPECT_EQ(shot.width, 16384);
+    EXPECT_EQ(shot.height, 120);
+}
+
+// The screenshot goes only to a regular file or a new path, and nothing is
+// left behind when it cannot.
+TEST_F(GraphicsScriptTest, ScreenshotTargets)
+{
+    game.Write("main.lua", "function Init() end function Update() end function Draw() end");
+    game.Write("kept.txt", "kept");
+    std::filesystem::create_directory(game.Path() / "folder");
+    std::filesystem::create_symlink("kept.txt", game.Path() / "link.png");
+    const struct {
+        const char* target;
+        bool written;
+    } cases[] = {
+        {"new.png", true}, {"kept.txt", true}, {"folder", false}, {"link.png", false}, {"missing/shot.png", false}};
+    for (const auto& c : cases) {
+        const TarnResult r = RunTarn({"--frames", "1", "--screenshot", c.target}, game.Path().string());
+        EXPECT_EQ(r.exitCode, 0) << c.target;
+        EXPECT_EQ(r.err.empty(), c.written) << c.target << ": " << r.err;
+        if (!c.written) {
+            EXPECT_EQ(r.err.rfind(std::string("Cannot write the screenshot ") + c.target + ": ", 0), 0u) << r.err;
+        }
+    }
+    EXPECT_EQ(ReadPng((game.Path() / "kept.txt").string()).width, 800) << "a regular file is replaced";
+    EXPECT_TRUE(std::filesystem::is_symlink(game.Path() / "link.png"));
+    EXPECT_TRUE(std::filesystem::is_directory(game.Path() / "folder"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(game.Path())) ++entries;
+    EXPECT_EQ(entries, 5) << "main.lua, kept.txt, folder, link.png, new.png: no temporary files";
 }
 
 }  // namespace
