@@ -34,7 +34,7 @@ check "Lua outside the script base and the bindings" "$lua" \
 check "OpenGL, SFML or X below the window and outside the modules that need them" "$platform" \
   '^src/(Graphics|Audio|Input)/|^src/Core/(Window|FrameCapture|Game|ScriptedGame|ErrorScreen)\.(h|cpp)$|^src/main\.cpp$'
 check "a Core file below the game shell includes a module" "$modules" \
-  '^src/(Graphics|IO|AI|Audio|Input)/|^src/Core/(Game|ScriptedGame|ErrorScreen)\.(h|cpp)$|^src/main\.cpp$'
+  '^src/(Graphics|IO|AI|Audio|Input)/|^src/Core/(Game|GameLocation|ScriptedGame|ErrorScreen)\.(h|cpp)$|^src/main\.cpp$'
 # (the exception types are plain standard-library classes)
 check "the files and path-search layers include something above the standard library" '#include "(Core|Graphics|Audio|Input)/' \
   '^src/(Core|Graphics|Audio|Input)/|^src/main\.cpp$|^src/IO/IO(Bindings)?\.(h|cpp)$|^src/AI/AI(Bindings)?\.(h|cpp)$' \

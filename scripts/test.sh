@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Tarn needs, builds it twice (plain, and with AddressSanitizer +
 # UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb,
-# runs the path-finding tests under ThreadSanitizer, then fuzzes the archive
-# reader and the image decoder.
+# builds and checks the Debian package, runs the path-finding tests under
+# ThreadSanitizer, then fuzzes the archive reader and the image decoder.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -62,6 +62,18 @@ echo "== layers"
 if bash scripts/check-layers.sh; then
   passed=$((passed + 1))
 else
+  failed=$((failed + 1))
+fi
+
+# The Debian package of the plain build: its control data and contents, that
+# Debian's archive satisfies its dependencies, and its unpacked tarn running
+# the examples.
+echo "== Debian package"
+if cmake --build build --target package > build/package.log 2>&1 &&
+   xvfb-run -a -s "-screen 0 1024x768x24" bash tests/install/deb-test.sh "$(ls -t build/tarn_*.deb | head -1)"; then
+  passed=$((passed + 1))
+else
+  cat build/package.log
   failed=$((failed + 1))
 fi
 

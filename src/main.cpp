@@ -2,15 +2,18 @@
 
 #include "AI/AI.h"
 #include "Core/CommandLine.h"
+#include "Core/GameLocation.h"
 #include "Core/ScriptedGame.h"
 
 #include <exception>
 #include <iostream>
+#include <optional>
 
 int main(int argc, char** argv)
 {
     using Tarn::CommandLine;
-    CommandLine commandLine = CommandLine::Parse(argc, argv);
+    const std::optional<Tarn::FusedGame> fused = Tarn::FindFusedGame();
+    CommandLine commandLine = CommandLine::Parse(argc, argv, fused.has_value());
     switch (commandLine.action) {
     case CommandLine::Action::Help:
         std::cout << CommandLine::Usage();
@@ -24,7 +27,7 @@ int main(int argc, char** argv)
     case CommandLine::Action::Run:
         break;
     }
-    if (!commandLine.EnterGameFolder()) {
+    if (!Tarn::EnterGame(commandLine, fused)) {
         std::cerr << "tarn: " << commandLine.error << std::endl;
         return 1;
     }

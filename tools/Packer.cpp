@@ -2,6 +2,7 @@
 
 #include "IO/Archive.h"
 #include "IO/ArchiveFormat.h"
+#include "IO/ArchiveLocator.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,7 +30,8 @@ std::string Quote(const std::string& text) { return "'" + text + "'"; }
 // into place by Commit; removed if never committed.
 class AtomicFile {
 public:
-    explicit AtomicFile(const fs::path& destination) : destination(destination)
+    // mode: the permissions before the umask applies.
+    explicit AtomicFile(const fs::path& destination, mode_t mode = 0666) : destination(destination)
     {
         std::string pattern = destination.string() + ".tmp-XXXXXX";
         fd = mkstemp(pattern.data());
@@ -37,7 +39,7 @@ public:
         temporary = pattern;
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(fd, mode & ~mask);
     }
     ~AtomicFile()
     {
@@ -117,29 +119,37 @@ std::vector<Source> Collect(const fs::path& folder, const fs::path& archive, boo
     return sources;
 }
 
-// Appends one file's bytes; returns how many were written.
-std::uint64_t CopyInto(AtomicFile& out, const Source& source, std::uint64_t offset)
+// Appends the first `limit` bytes of the file at path (all of it when it is
+// shorter); returns how many were written.
+std::uint64_t CopyFile(AtomicFile& out, const fs::path& path, std::uint64_t limit)
 {
-    std::ifstream in(source.path, std::ios::binary);
-    if (!in) throw PackError("cannot read " + Quote(source.path.string()));
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw PackError("cannot read " + Quote(path.string()));
     std::uint64_t copied = 0;
     std::vector<char> buffer(1 << 16);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    while (in && copied < limit) {
+        in.read(buffer.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(buffer.size(), limit - copied)));
         const auto got = static_cast<std::size_t>(in.gcount());
         if (got == 0) break;
         copied += got;
-        if (offset + copied > maxArchiveSize)
-            throw PackError("the archive would exceed 4 GiB at " + Quote(source.name));
         out.Write(buffer.data(), got);
     }
-    if (in.bad()) throw PackError("cannot read " + Quote(source.path.string()));
+    if (in.bad()) throw PackError("cannot read " + Quote(path.string()));
+    return copied;
+}
+
+// Appends one file's bytes; returns how many were written.
+std::uint64_t CopyInto(AtomicFile& out, const Source& source, std::uint64_t offset)
+{
+    // One byte more than fits tells a file that is too large.
+    const std::uint64_t copied = CopyFile(out, source.path, maxArchiveSize - offset + 1);
+    if (offset + copied > maxArchiveSize) throw PackError("the archive would exceed 4 GiB at " + Quote(source.name));
     return copied;
 }
 
 std::unique_ptr<Archive> OpenArchive(const fs::path& path)
 {
-    auto archive = std::make_unique<Archive>(path.string(), Archive::Report::Silent);
+    auto archive = std::make_unique<Archive>(path.string(), 0, Archive::Report::Silent);
     if (!archive->IsLoaded()) throw PackError(Quote(path.string()) + " is not a Tarn archive");
     return archive;
 }
@@ -212,6 +222,35 @@ std::vector<std::string> Verify(const fs::path& path)
                                " runs past the end of the file");
     }
     return problems;
+}
+
+std::uint64_t Fuse(const fs::path& archive, const fs::path& program, const fs::path& output)
+{
+    const std::vector<std::string> problems = Verify(archive);
+    if (!problems.empty()) throw PackError(Quote(archive.string()) + " is damaged: " + problems.front());
+    std::error_code error;
+    const std::uint64_t programFileSize = fs::file_size(program, error);
+    if (error) throw PackError("cannot read the program " + Quote(program.string()) + ": " + error.message());
+    // A program that already carries a game contributes only its own bytes.
+    const std::uint64_t programSize = ArchiveLocator::FindAppendedArchive(program.string()).value_or(programFileSize);
+
+    AtomicFile out(output, 0777);
+    if (CopyFile(out, program, programSize) != programSize)
+        throw PackError("the program " + Quote(program.string()) + " changed while it was read");
+    CopyFile(out, archive, UINT64_MAX);
+    const std::string trailer = ArchiveLocator::EncodeTrailer(programSize);
+    out.Write(trailer.data(), trailer.size());
+    out.Commit();
+    return fs::file_size(output);
+}
+
+fs::path FindTarnBesideTool()
+{
+    std::error_code error;
+    const fs::path tool = fs::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    const fs::path tarn = tool.parent_path() / "tarn";
+    return fs::is_regular_file(tarn, error) ? tarn : fs::path();
 }
 
 int Extract(const fs::path& path, const fs::path& target, bool force)

@@ -3,6 +3,7 @@
 // Every failure is a PackError with a message for the user; nothing is left
 // half-written (files are written to a temporary name, then renamed).
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,16 @@ int Create(const std::filesystem::path& folder, const std::filesystem::path& arc
 
 // What is wrong with an archive; empty when every entry lies inside the file.
 std::vector<std::string> Verify(const std::filesystem::path& archive);
+
+// Writes a copy of the program with the archive appended and a trailer
+// giving the archive's start, as an executable: started, it runs the game in
+// the archive. A game already appended to the program is left out. The
+// archive must be undamaged (Verify). Returns the size of the output.
+std::uint64_t Fuse(const std::filesystem::path& archive, const std::filesystem::path& program,
+                   const std::filesystem::path& output);
+
+// The tarn program installed beside this tool, or "" when there is none.
+std::filesystem::path FindTarnBesideTool();
 
 // Writes every entry below target. Refuses names that are absolute, contain
 // a ".." component or would land outside target, and existing files unless

@@ -3,6 +3,7 @@
 #include "IO/Archive.h"
 #include "Packer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -14,12 +15,17 @@ const char* const usage = "Usage:\n"
                           "  tarn-pack create [--signature TARN|PACK] [--folders] ARCHIVE FOLDER\n"
                           "      pack every file below FOLDER (names relative to it, '/' separators, sorted)\n"
                           "      --folders also stores an entry for each folder; the signature defaults to TARN\n"
+                          "      a whole game folder (main.lua included) packed this way runs as: tarn ARCHIVE\n"
                           "  tarn-pack list ARCHIVE\n"
                           "      print offset, size and name of every entry\n"
                           "  tarn-pack extract [--force] ARCHIVE FOLDER\n"
                           "      write every entry below FOLDER; existing files are kept unless --force\n"
                           "  tarn-pack verify ARCHIVE\n"
                           "      check that the directory and every entry lie inside the file\n"
+                          "  tarn-pack fuse [--tarn PROGRAM] ARCHIVE -o OUTPUT\n"
+                          "      write OUTPUT: the tarn program with the game ARCHIVE appended, one\n"
+                          "      executable that runs the game; the program defaults to the tarn\n"
+                          "      beside this tool\n"
                           "  tarn-pack --help\n";
 
 int Fail(const std::string& message)
@@ -30,7 +36,7 @@ int Fail(const std::string& message)
 
 int List(const std::string& path)
 {
-    Tarn::Archive archive(path, Tarn::Archive::Report::Silent);
+    Tarn::Archive archive(path, 0, Tarn::Archive::Report::Silent);
     if (!archive.IsLoaded()) return Fail(path + " is not a Tarn archive");
     for (int i = 0; i < archive.GetEntryCount(); ++i) {
         const Tarn::ArchiveEntry& entry = archive.GetEntry(i);
@@ -49,6 +55,8 @@ int Run(std::vector<std::string> words)
     words.erase(words.begin());
     Tarn::Pack::CreateOptions options;
     bool force = false;
+    std::string output;
+    std::string program;
     std::vector<std::string> operands;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (command == "create" && words[i] == "--signature" && i + 1 < words.size())
@@ -57,6 +65,10 @@ int Run(std::vector<std::string> words)
             options.folderEntries = true;
         else if (command == "extract" && words[i] == "--force")
             force = true;
+        else if (command == "fuse" && words[i] == "-o" && i + 1 < words.size())
+            output = words[++i];
+        else if (command == "fuse" && words[i] == "--tarn" && i + 1 < words.size())
+            program = words[++i];
         else if (words[i].rfind("--", 0) == 0)
             return Fail("unknown option " + words[i] + " for " + command + "\n" + usage);
         else
@@ -69,6 +81,14 @@ int Run(std::vector<std::string> words)
         return 0;
     }
     if (command == "list" && operands.size() == 1) return List(operands[0]);
+    if (command == "fuse" && operands.size() == 1 && !output.empty()) {
+        if (program.empty()) program = Tarn::Pack::FindTarnBesideTool().string();
+        if (program.empty()) return Fail("no tarn program beside tarn-pack: name one with --tarn PROGRAM");
+        const std::uint64_t size = Tarn::Pack::Fuse(operands[0], program, output);
+        std::cout << "wrote " << output << " (" << size << " bytes): " << program << " with " << operands[0]
+                  << std::endl;
+        return 0;
+    }
     if (command == "extract" && operands.size() == 2) {
         const int count = Tarn::Pack::Extract(operands[0], operands[1], force);
         std::cout << "extracted " << count << " entries into " << operands[1] << std::endl;

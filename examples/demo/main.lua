@@ -41,10 +41,23 @@ local function BuildArena()
   ai:ProcessMapGroups()
 end
 
-local function RequestNextRoute()
-  unit.target = unit.target % #corners + 1
-  local goal = corners[unit.target]
-  unit.request = ai:BeginPathfinding(unit.x, unit.y, goal[1], goal[2])
+-- Routes are searched in the background while the walker is on its way:
+-- the next leg is asked for as soon as the current one starts. When a leg
+-- ends before its successor is ready, the walker waits for it, so a run
+-- with --fixed-dt is the same every time, whatever the threads' timing.
+local function RequestRoute(fromX, fromY, target)
+  local goal = corners[target]
+  unit.request = ai:BeginPathfinding(fromX, fromY, goal[1], goal[2])
+  unit.requestTarget = target
+end
+
+local function TakeRoute()
+  while not ai:IsPathFound(unit.request) do G:Sleep(0.001) end
+  unit.route, unit.step = ai:GetPath(unit.request), 0
+  ai:DeletePath(unit.request)
+  unit.target = unit.requestTarget
+  local last = #unit.route
+  RequestRoute(unit.route[last - 1], unit.route[last], unit.target % #corners + 1)
 end
 
 function Init()
@@ -56,17 +69,12 @@ function Init()
   end
   Tarn.Debug("Tarn demo: " .. #Tarn.IO:GetFiles("gfx/") .. " pictures from assets.pak")
   BuildArena()
-  RequestNextRoute()
+  RequestRoute(unit.x, unit.y, 2)
   player.Init({ image = art.walker, arena = arena, tile = TILE, top = TOP, column = 12, row = 8 })
 end
 
 local function UpdateUnit(dt)
-  if unit.request and ai:IsPathFound(unit.request) then
-    unit.route, unit.step = ai:GetPath(unit.request), 0
-    ai:DeletePath(unit.request)
-    unit.request = nil
-  end
-  if not unit.route then return end
+  if not unit.route then TakeRoute() end
   unit.progress = unit.progress + dt * 6   -- tiles per second
   if unit.progress < 1 then return end
   if unit.step * 2 < #unit.route then
@@ -75,7 +83,6 @@ local function UpdateUnit(dt)
     unit.step, unit.progress = unit.step + 1, 0
   else
     unit.route = nil
-    RequestNextRoute()
   end
 end
 

@@ -126,6 +126,14 @@ inline void Push(lua_State* L, float value) { lua_pushnumber(L, value); }
 inline void Push(lua_State* L, double value) { lua_pushnumber(L, value); }
 inline void Push(lua_State* L, bool value) { lua_pushboolean(L, value); }
 inline void Push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
+// nil for no value.
+inline void Push(lua_State* L, const std::optional<std::string>& value)
+{
+    if (value)
+        Push(L, *value);
+    else
+        lua_pushnil(L);
+}
 void Push(lua_State* L, const std::vector<int>& values);
 void Push(lua_State* L, const std::vector<std::string>& values);
 

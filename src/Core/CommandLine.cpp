@@ -1,7 +1,7 @@
 #include "Core/CommandLine.h"
 
 #include <charconv>
-#include <filesystem>
+#include <cmath>
 #include <system_error>
 
 namespace Tarn {
@@ -15,9 +15,16 @@ bool ParseFrameCount(const std::string& text, int& frames)
     return error == std::errc() && stop == end && frames > 0;
 }
 
+bool ParseSeconds(const std::string& text, double& seconds)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    return error == std::errc() && stop == end && std::isfinite(seconds) && seconds > 0;
+}
+
 }  // namespace
 
-CommandLine CommandLine::Parse(int argc, const char* const* argv)
+CommandLine CommandLine::Parse(int argc, const char* const* argv, bool fusedGame)
 {
     CommandLine line;
     line.args.emplace_back(argc > 0 ? argv[0] : "tarn");
@@ -53,38 +60,33 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
                 return line;
             }
             ++i;
+        } else if (option == "--fixed-dt") {
+            if (i + 1 >= argc || !ParseSeconds(argv[i + 1], line.options.fixedDt)) {
+                line.action = Action::Fail;
+                line.error = "--fixed-dt needs a number of seconds greater than 0";
+                return line;
+            }
+            ++i;
         } else {
             line.action = Action::Fail;
             line.error = "unknown option " + option;
             return line;
         }
     }
+    if (fusedGame) line.args.push_back(line.args.front());
     for (; i < argc; ++i) line.args.emplace_back(argv[i]);
+    if (!fusedGame && line.args.size() >= 2) line.options.entryScript = line.args[1];
     return line;
-}
-
-bool CommandLine::EnterGameFolder()
-{
-    if (args.size() < 2) return true;
-    std::error_code error;
-    if (!std::filesystem::is_directory(args[1], error)) return true;
-    // Paths the user gave stay relative to where the user is.
-    if (!options.screenshot.empty()) options.screenshot = std::filesystem::absolute(options.screenshot).string();
-    std::filesystem::current_path(args[1], error);
-    if (error) {
-        this->error = "cannot enter the game folder " + args[1] + ": " + error.message();
-        return false;
-    }
-    args[1] = "main.lua";
-    return true;
 }
 
 const char* CommandLine::Usage()
 {
-    return "Usage: tarn [options] [script | folder] [arguments...]\n"
+    return "Usage: tarn [options] [script | folder | archive] [arguments...]\n"
            "\n"
            "Runs a Tarn game. With no script, runs main.lua in the working folder;\n"
-           "with a folder, changes into it and runs its main.lua.\n"
+           "with a folder, changes into it and runs its main.lua; with an archive\n"
+           "(game.pak), changes into the archive's folder, adds the archive and runs\n"
+           "its main.lua. The game reads its arguments from the table arg.\n"
            "\n"
            "Options (only before the script):\n"
            "  --frames N        run N frames (Update and Draw N times each), then quit\n"
@@ -92,6 +94,8 @@ const char* CommandLine::Usage()
            "  --exit-on-error   after a script error, print it and exit with code 2\n"
            "  --screenshot FILE when the program ends, save the last presented frame\n"
            "                    as a PNG\n"
+           "  --fixed-dt S      every Update receives exactly S seconds as dt: with\n"
+           "                    --frames and --screenshot, runs repeat exactly\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "  --                end of options\n"

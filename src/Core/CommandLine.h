@@ -14,16 +14,15 @@ struct CommandLine {
     Action action = Action::Run;
     std::string error;  // what was wrong, for Action::Fail
     RunOptions options;
-    // The game's arguments: the program path, then the entry script (when
-    // one was named) and whatever follows it, untouched.
+    // The game's arguments: the program path, then the script, folder or
+    // archive as named (when one was) and whatever follows it, untouched.
+    // A fused game names no script: the program itself stands in its place.
     std::vector<std::string> args;
 
     // Options are recognised only before the script; "--" ends them.
-    static CommandLine Parse(int argc, const char* const* argv);
-
-    // A folder as entry script: change into it and run its main.lua. Returns
-    // false (with error set) when the folder cannot be entered.
-    bool EnterGameFolder();
+    // fusedGame: the program carries its game, so every word after the
+    // options is the game's.
+    static CommandLine Parse(int argc, const char* const* argv, bool fusedGame = false);
 
     static const char* Usage();
     static const char* Version();

@@ -23,7 +23,7 @@ RunResult Game::Run()
         while (window.IsOpen()) {
             input.Update();
             const float dt = window.ProcessEvents(&input);
-            Update(dt);
+            Update(options.fixedDt > 0 ? options.fixedDt : dt);
             if (window.IsOpen()) {
                 window.Clear(0, 0, 0);
                 Draw();

@@ -29,7 +29,7 @@ public:
 
 protected:
     virtual void Init() = 0;
-    virtual void Update(float dt) = 0;
+    virtual void Update(double dt) = 0;  // seconds
     virtual void Draw() = 0;
 
     std::vector<std::string> args;

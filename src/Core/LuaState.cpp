@@ -108,6 +108,8 @@ void LuaState::Open()
 {
     if (state != nullptr) lua_close(state);
     nameReferences.clear();
+    argumentsReference = LUA_NOREF;
+    argumentCount = 0;
     state = luaL_newstate();
     if (state == nullptr) throw std::bad_alloc();
     luaL_openlibs(state);
@@ -118,13 +120,77 @@ void LuaState::Open()
     for (const char* name : {"Init", "Update", "Draw"}) NameReference(name);
 }
 
-void LuaState::DoFile(const std::string& path)
+void LuaState::DoFile(const std::string& path) { RunLoadedChunk(luaL_loadfile(state, path.c_str())); }
+
+void LuaState::DoBuffer(std::string_view script, const std::string& chunkName)
 {
-    if (luaL_loadfile(state, path.c_str()) != 0 || lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
+    RunLoadedChunk(luaL_loadbuffer(state, script.data(), script.size(), chunkName.c_str()));
+}
+
+void LuaState::RunLoadedChunk(int loadStatus)
+{
+    if (loadStatus != 0) {
+        FetchError();
+        return;
+    }
+    // The arguments are already strings in the table `arg`: reading them
+    // back allocates nothing outside the protected call.
+    int count = 0;
+    if (argumentsReference != LUA_NOREF && lua_checkstack(state, argumentCount + 1)) {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, argumentsReference);
+        const int table = lua_gettop(state);
+        for (int i = 1; i <= argumentCount; ++i) lua_rawgeti(state, table, i);
+        lua_remove(state, table);
+        count = argumentCount;
+    }
+    if (lua_pcall(state, count, LUA_MULTRET, 0) != 0) {
         FetchError();
         return;
     }
     lua_settop(state, 0);
+}
+
+namespace {
+
+struct ArgumentsRequest {
+    const std::string* program;
+    const std::string* script;
+    std::span<const std::string> arguments;
+    int reference;
+};
+
+int MakeArgumentTable(lua_State* L)
+{
+    const auto* request = static_cast<ArgumentsRequest*>(lua_touserdata(L, 1));
+    lua_createtable(L, static_cast<int>(request->arguments.size()), 2);
+    lua_pushlstring(L, request->program->data(), request->program->size());
+    lua_rawseti(L, -2, -1);
+    lua_pushlstring(L, request->script->data(), request->script->size());
+    lua_rawseti(L, -2, 0);
+    int index = 1;
+    for (const std::string& argument : request->arguments) {
+        lua_pushlstring(L, argument.data(), argument.size());
+        lua_rawseti(L, -2, index++);
+    }
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, "arg");
+    static_cast<ArgumentsRequest*>(lua_touserdata(L, 1))->reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+}  // namespace
+
+void LuaState::SetArguments(const std::string& program, const std::string& script,
+                            std::span<const std::string> arguments)
+{
+    // Building the table allocates, and so may collect: protected.
+    ArgumentsRequest request{&program, &script, arguments, LUA_NOREF};
+    if (lua_cpcall(state, MakeArgumentTable, &request) != 0) {
+        FetchError();
+        return;
+    }
+    argumentsReference = request.reference;
+    argumentCount = static_cast<int>(arguments.size());
 }
 
 bool LuaState::Call(const std::string& name) { return CallGlobal(name, nullptr); }

@@ -3,7 +3,9 @@
 // error. Calls into the script are protected; their failures are recorded,
 // never thrown.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,9 +22,18 @@ public:
     // library and the free functions of `Tarn`.
     void Open();
 
-    // Loads and runs a script file; a failure is only recorded (Lua's own
-    // text, no traceback).
+    // Loads and runs a script file, giving it the arguments of SetArguments
+    // as its `...`; a failure is only recorded (Lua's own text, no traceback).
     void DoFile(const std::string& path);
+    // The same for a script already in memory; chunkName names it in errors
+    // ("@path" reads as a file name).
+    void DoBuffer(std::string_view script, const std::string& chunkName);
+
+    // The global table `arg` as the standalone interpreter makes it:
+    // arg[-1] the program, arg[0] the script, arg[1..n] the arguments, which
+    // the next DoFile or DoBuffer also gives its chunk as `...`. A failure
+    // is recorded.
+    void SetArguments(const std::string& program, const std::string& script, std::span<const std::string> arguments);
 
     // Calls a global function; false when it is missing (nothing recorded) or
     // when it raised (the traceback text is recorded). Everything that may
@@ -40,6 +51,9 @@ public:
     lua_State* Get() const { return state; }
 
 private:
+    // Runs the chunk on top of the stack with the arguments, or records the
+    // load error already there.
+    void RunLoadedChunk(int loadStatus);
     bool CallGlobal(const std::string& name, const double* argument);
     // A registry reference to the interned name, made once per name, so the
     // per-frame lookup allocates nothing; LUA_NOREF when it cannot be made.
@@ -48,6 +62,8 @@ private:
     lua_State* state = nullptr;
     std::string lastError;
     int tracebackReference = 0;
+    int argumentsReference = -2;  // LUA_NOREF: no SetArguments yet
+    int argumentCount = 0;
     std::vector<std::pair<std::string, int>> nameReferences;
 };
 

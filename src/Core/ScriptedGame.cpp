@@ -2,13 +2,17 @@
 
 #include "AI/AI.h"
 #include "Core/Exceptions.h"
+#include "IO/Filesystem.h"
 
+#include <filesystem>
+#include <span>
+#include <system_error>
 #include <utility>
 
 namespace Tarn {
 
 ScriptedGame::ScriptedGame(AI& ai, std::vector<std::string> args, RunOptions options)
-    : Game(std::move(args), std::move(options)), ai(ai)
+    : Game(std::move(args), options), ai(ai), entryScript(std::move(options.entryScript))
 {
 }
 
@@ -24,13 +28,31 @@ void ScriptedGame::Init()
 {
     PublishModules();
 
-    const std::string script = args.size() >= 2 ? args[1] : "main.lua";
-    if (!io.Exists(script)) throw RuntimeException(script + " is missing");
-    luaState.DoFile(script);
+    if (!io.Exists(entryScript)) throw RuntimeException(entryScript + " is missing");
+    // As the standalone interpreter gives them: arg[0] is the script (or
+    // folder, or archive) as named, the words after it are arg[1..n] and the
+    // main chunk's `...`.
+    const std::span<const std::string> arguments =
+        args.size() > 2 ? std::span<const std::string>(args).subspan(2) : std::span<const std::string>();
+    luaState.SetArguments(args.empty() ? std::string() : args[0], args.size() >= 2 ? args[1] : entryScript, arguments);
+    RunEntryScript();
     if (!luaState.Call("Init")) throw RuntimeException(luaState.GetLastError());
 }
 
-void ScriptedGame::Update(float dt)
+void ScriptedGame::RunEntryScript()
+{
+    // On disk the script is Lua's own file (its errors name the path as
+    // given); otherwise it comes from the archive that holds it.
+    std::error_code error;
+    if (std::filesystem::exists(entryScript, error)) {
+        luaState.DoFile(entryScript);
+        return;
+    }
+    const File script = Filesystem::Instance().Open(entryScript);
+    luaState.DoBuffer({reinterpret_cast<const char*>(script.data.data()), script.data.size()}, "@" + script.name);
+}
+
+void ScriptedGame::Update(double dt)
 {
     if (!luaState.Call("Update", dt)) throw RuntimeException(luaState.GetLastError());
 }

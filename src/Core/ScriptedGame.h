@@ -5,6 +5,8 @@
 #include "Core/Game.h"
 #include "Core/LuaState.h"
 
+#include <string>
+
 namespace Tarn {
 
 class AI;
@@ -17,14 +19,18 @@ public:
 
 protected:
     void Init() override;
-    void Update(float dt) override;
+    void Update(double dt) override;
     void Draw() override;
 
 private:
     // Publishes every script module into the table `Tarn`.
     void PublishModules();
+    // Loads and runs the entry script, from disk or from an archive; a
+    // failure is only recorded.
+    void RunEntryScript();
 
     AI& ai;
+    std::string entryScript;
     // Declared last: destroyed before the Game base, so every module object
     // outlives the Lua state that refers to it.
     LuaState luaState;

@@ -120,7 +120,7 @@ std::uint64_t FoldedHash(std::string_view name)
 
 }  // namespace
 
-Archive::Archive(std::string path, Report report) : path(std::move(path))
+Archive::Archive(std::string path, std::uint64_t start, Report report) : path(std::move(path)), start(start)
 {
     if (!Load() && report == Report::InvalidArchive) std::cerr << "Invalid archive" << std::endl;
 }
@@ -129,11 +129,11 @@ bool Archive::Load()
 {
     if (!file.IsOpen()) file = DiskFile(path);
     if (!file.IsOpen()) return false;
-    const std::uint64_t fileSize = file.Size();
+    const std::uint64_t fileSize = GetFileSize();
 
     // Header bytes past the end of the file stay zero.
     unsigned char raw[headerSize] = {};
-    file.ReadAt(raw, headerSize, 0);
+    file.ReadAt(raw, headerSize, start);
     std::memcpy(header.signature, raw, 4);
     header.directoryOffset = ReadUint32(raw + 4);
     header.directorySize = ReadUint32(raw + 8);
@@ -147,7 +147,7 @@ bool Archive::Load()
     const std::uint64_t available = fileSize > header.directoryOffset ? fileSize - header.directoryOffset : 0;
     if (count > available / entrySize) count = static_cast<std::size_t>(available / entrySize);
     std::vector<unsigned char> directory(count * entrySize);
-    count = file.ReadAt(directory.data(), directory.size(), header.directoryOffset) / entrySize;
+    count = file.ReadAt(directory.data(), directory.size(), start + header.directoryOffset) / entrySize;
 
     entries.clear();
     names.clear();
@@ -217,10 +217,10 @@ File Archive::ReadEntry(int index) const
     File entryFile;
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return entryFile;
     const ArchiveEntry& entry = entries[static_cast<std::size_t>(index)];
-    if (static_cast<std::uint64_t>(entry.offset) + entry.size > file.Size()) return entryFile;
+    if (static_cast<std::uint64_t>(entry.offset) + entry.size > GetFileSize()) return entryFile;
 
     std::vector<std::uint8_t> bytes(entry.size);
-    if (file.ReadAt(bytes.data(), bytes.size(), entry.offset) != bytes.size()) return entryFile;
+    if (file.ReadAt(bytes.data(), bytes.size(), start + entry.offset) != bytes.size()) return entryFile;
     entryFile.name = GetEntryName(index);
     entryFile.data = std::move(bytes);
     return entryFile;

@@ -39,8 +39,10 @@ public:
 
     // Loads the archive; a file that cannot be read or has another signature
     // writes "Invalid archive" to std::cerr (unless Silent) and leaves the
-    // archive empty.
-    explicit Archive(std::string path, Report report = Report::InvalidArchive);
+    // archive empty. start: where the archive begins inside the file (an
+    // archive appended to a program); every offset in the archive counts
+    // from there.
+    explicit Archive(std::string path, std::uint64_t start = 0, Report report = Report::InvalidArchive);
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
@@ -60,7 +62,9 @@ public:
     // For tools that inspect archives.
     const ArchiveHeader& GetHeader() const { return header; }
     const ArchiveEntry& GetEntry(int index) const { return entries[static_cast<std::size_t>(index)]; }
-    std::uint64_t GetFileSize() const { return file.Size(); }
+    // The bytes from the archive's start to the end of the file.
+    std::uint64_t GetFileSize() const { return file.Size() > start ? file.Size() - start : 0; }
+    std::uint64_t GetStart() const { return start; }
     // Which disk file the archive reads; zero when it could not be read.
     DiskFile::Identity GetFileIdentity() const { return file.GetIdentity(); }
 
@@ -70,6 +74,7 @@ private:
 
     DiskFile file;
     std::string path;
+    std::uint64_t start;
     ArchiveHeader header;
     std::vector<ArchiveEntry> entries;
     std::string names;  // every entry name, back to back

@@ -114,21 +114,22 @@ void Filesystem::ListArchives(const std::string& path, bool folders, std::vector
     }
 }
 
-void Filesystem::AddArchive(const std::string& path)
+void Filesystem::AddArchive(const std::string& path, std::uint64_t start)
 {
     // Adding the same file again shares the archive already read, so repeated
     // adds never use up the process's file descriptors.
     const DiskFile candidate(path);
     if (candidate.IsOpen()) {
         for (const auto& archive : archives) {
-            if (archive->IsLoaded() && archive->GetFileIdentity() == candidate.GetIdentity() &&
-                archive->GetFileSize() == candidate.Size()) {
+            if (archive->IsLoaded() && archive->GetStart() == start &&
+                archive->GetFileIdentity() == candidate.GetIdentity() &&
+                archive->GetFileSize() + start == candidate.Size()) {
                 archives.push_back(archive);
                 return;
             }
         }
     }
-    archives.push_back(std::make_shared<const Archive>(path));
+    archives.push_back(std::make_shared<const Archive>(path, start));
 }
 
 }  // namespace Tarn

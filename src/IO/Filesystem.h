@@ -9,6 +9,7 @@
 #include "IO/Archive.h"
 #include "IO/File.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     // Appends the archive even when it cannot be read ("Invalid archive" is
     // written then); it is consulted after the disk and earlier archives.
     // Adding a file already added shares its archive and open descriptor.
-    void AddArchive(const std::string& path);
+    // start: where the archive begins inside the file (Archive).
+    void AddArchive(const std::string& path, std::uint64_t start = 0);
 
 private:
     // Archive entries under path (a case-sensitive prefix), files or folders.

@@ -1,5 +1,6 @@
 #include "IO/IO.h"
 
+#include "IO/ArchiveFormat.h"
 #include "IO/Filesystem.h"
 
 namespace Tarn {
@@ -34,5 +35,13 @@ std::string IO::GetExtension(const std::string& path) const
 }
 
 std::string IO::GetFolder(const std::string& path) const { return Before(path, '/'); }
+
+std::optional<std::string> IO::ReadFile(const std::string& path) const
+{
+    // Found files carry their name, even when they hold no bytes.
+    const File file = Filesystem::Instance().Open(path);
+    if (file.name.empty() || ArchiveFormat::IsFolderName(file.name)) return std::nullopt;
+    return std::string(file.data.begin(), file.data.end());
+}
 
 }  // namespace Tarn

@@ -36,6 +36,36 @@ TEST(CommandLineTest, DoubleDashEndsOptions)
     EXPECT_EQ(Parse({"--", "--help"}).args, (std::vector<std::string>{"tarn", "--help"}));
 }
 
+TEST(CommandLineTest, EntryScriptIsTheNamedOneOrMainLua)
+{
+    EXPECT_EQ(Parse({}).options.entryScript, "main.lua");
+    EXPECT_EQ(Parse({"--frames", "1", "game/start.lua", "x"}).options.entryScript, "game/start.lua");
+}
+
+TEST(CommandLineTest, FixedDtInSeconds)
+{
+    EXPECT_EQ(Parse({}).options.fixedDt, 0.0);
+    EXPECT_EQ(Parse({"--fixed-dt", "0.02", "game.lua"}).options.fixedDt, 0.02);
+    EXPECT_EQ(Parse({"--fixed-dt", "2"}).options.fixedDt, 2.0);
+    for (const char* bad : {"0", "-0.5", "x", "0.5s", "inf", "nan", "1e999", ""}) {
+        const CommandLine line = Parse({"--fixed-dt", bad});
+        EXPECT_EQ(line.action, CommandLine::Action::Fail) << bad;
+        EXPECT_EQ(line.error, "--fixed-dt needs a number of seconds greater than 0");
+    }
+    EXPECT_EQ(Parse({"--fixed-dt"}).action, CommandLine::Action::Fail);
+}
+
+TEST(CommandLineTest, FusedGameTakesEveryWordAfterTheOptions)
+{
+    std::vector<const char*> argv = {"./mygame", "--frames", "2", "level.lua", "--fixed-dt"};
+    const CommandLine line = CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), true);
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
+    EXPECT_EQ(line.options.frameLimit, 2);
+    // The program stands where a script would be named: it is arg[0].
+    EXPECT_EQ(line.args, (std::vector<std::string>{"./mygame", "./mygame", "level.lua", "--fixed-dt"}));
+    EXPECT_EQ(line.options.entryScript, "main.lua");
+}
+
 TEST(CommandLineTest, HelpVersionAndMistakes)
 {
     EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::Help);

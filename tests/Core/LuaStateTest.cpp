@@ -152,4 +152,35 @@ TEST_F(LuaStateTest, DebugWritesAFlushedLine)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("one\ntwo\0x\n", 10));
 }
 
+TEST_F(LuaStateTest, ArgumentsReachArgAndTheMainChunk)
+{
+    const std::vector<std::string> words = {"one", std::string("t\0o", 3), ""};
+    lua.SetArguments("/usr/bin/tarn", "game.lua", words);
+    lua.DoBuffer("local a, b, c, d = ...\n"
+                 "seen = table.concat({arg[-1], arg[0], #arg, a, #b, tostring(c == ''), tostring(d)}, ' ')",
+                 "=test");
+    EXPECT_EQ(lua.GetLastError(), "");
+    lua_getglobal(lua.Get(), "seen");
+    EXPECT_STREQ(lua_tostring(lua.Get(), -1), "/usr/bin/tarn game.lua 3 one 3 true nil");
+    lua_pop(lua.Get(), 1);
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+TEST_F(LuaStateTest, WithoutArgumentsTheChunkGetsNone)
+{
+    lua.DoBuffer("count = select('#', ...)", "=test");
+    lua_getglobal(lua.Get(), "count");
+    EXPECT_EQ(lua_tonumber(lua.Get(), -1), 0);
+    lua_pop(lua.Get(), 1);
+}
+
+TEST_F(LuaStateTest, BufferErrorsNameTheChunk)
+{
+    lua.DoBuffer("local x = 1\nerror('inside')", "@lib/thing.lua");
+    EXPECT_EQ(lua.GetLastError(), "lib/thing.lua:2: inside");
+    lua.DoBuffer("return {", "@other.lua");
+    EXPECT_EQ(lua.GetLastError().rfind("other.lua:1:", 0), 0u) << lua.GetLastError();
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
 }  // namespace

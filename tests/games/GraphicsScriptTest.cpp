@@ -1,11 +1,11 @@
 // Tarn.Graphics through the real binary: screenshots read back, window
 // operations, messages.
 
+#include "Support/Screenshot.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <array>
@@ -13,28 +13,6 @@
 #include <memory>
 
 namespace {
-
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    std::array<int, 3> At(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-Screenshot ReadPng(const std::string& path)
-{
-    Screenshot shot;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 4);
-    if (pixels != nullptr) {
-        shot.rgba.assign(pixels, pixels + shot.width * shot.height * 4);
-        stbi_image_free(pixels);
-    }
-    return shot;
-}
 
 class GraphicsScriptTest : public ::testing::Test {
 protected:
