@@ -4,6 +4,8 @@
 #include "Graphics/FontBaker.h"
 #include "Graphics/TextCursor.h"
 
+#include <SFML/Window/GlResource.hpp>
+
 namespace Tarn {
 
 bool Font::LoadFromMemory(const std::uint8_t* data, int size, int pixelSize)
@@ -24,16 +26,25 @@ const Glyph& Font::GetGlyph(unsigned code) const
     return index < glyphs.size() ? glyphs[index] : missingGlyph;
 }
 
+namespace {
+
+// SFML frees its shared OpenGL context, and with it every texture, when its
+// last window is gone; being a resource of its own keeps the atlas alive
+// across windows.
+class DefaultFont : sf::GlResource {
+public:
+    DefaultFont() { font.LoadFromMemory(defaultFontData, static_cast<int>(defaultFontSize), 32); }
+    Font font;
+};
+
+}  // namespace
+
 const Font& Font::GetDefault()
 {
-    // Never destroyed: its texture goes with the last OpenGL context, which
-    // may be gone before static destructors run.
-    static const Font* const font = [] {
-        auto* created = new Font();
-        created->LoadFromMemory(defaultFontData, static_cast<int>(defaultFontSize), 32);
-        return created;
-    }();
-    return *font;
+    // Never destroyed: the last OpenGL context may be gone before static
+    // destructors run; the driver frees the atlas with it.
+    static const DefaultFont* const defaultFont = new DefaultFont();
+    return defaultFont->font;
 }
 
 int Font::MeasureWidth(std::wstring_view text) const
