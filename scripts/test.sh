@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Tarn needs, builds it twice (plain, and with AddressSanitizer +
 # UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb,
-# runs the path-finding tests under ThreadSanitizer, then fuzzes the archive reader.
+# runs the path-finding tests under ThreadSanitizer, then fuzzes the archive reader
+# and the font baker.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -82,6 +83,24 @@ if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DTARN_FUZZ=ON -DTARN_T
     passed=$((passed + 1))
   else
     cat build-fuzz/fuzz.log
+    failed=$((failed + 1))
+  fi
+  rm -rf "$corpus"
+else
+  failed=$((failed + 1))
+fi
+
+# The font baker takes arbitrary bytes as a TrueType file for half a minute.
+echo "== fuzzing the font baker"
+if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DTARN_FUZZ=ON -DTARN_TESTS=OFF -DTARN_BENCHMARKS=OFF \
+     --target font_fuzzer; then
+  corpus=$(mktemp -d)
+  if ./build-fuzz/font_fuzzer -max_total_time="${TARN_FONT_FUZZ_SECONDS:-30}" -print_final_stats=1 \
+       "$corpus" tests/fuzz/font-seeds > build-fuzz/font-fuzz.log 2>&1; then
+    tail -n 12 build-fuzz/font-fuzz.log
+    passed=$((passed + 1))
+  else
+    cat build-fuzz/font-fuzz.log
     failed=$((failed + 1))
   fi
   rm -rf "$corpus"

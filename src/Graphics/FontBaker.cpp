@@ -24,6 +24,50 @@ namespace Tarn {
 
 int AtlasSizeFor(int pixelSize) { return pixelSize <= 60 ? 512 : 1024; }
 
+namespace {
+
+// stb_truetype's own baking loop (stbtt_BakeFontBitmap), with one check more:
+// a glyph wider than the atlas ends the baking like one that does not fit
+// below the last row, where the original would write past its rows. Glyph
+// bitmaps are packed in rows from the top-left with one-texel gaps. Returns
+// the first free row when every glyph fitted, minus the number of glyphs
+// that fitted otherwise, and 0 when not even the first one did.
+int PackGlyphs(const std::uint8_t* data, int fontOffset, float pixelHeight, std::uint8_t* pixels, int side,
+               int firstChar, int charCount, stbtt_bakedchar* records)
+{
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, data, fontOffset)) return 0;
+    const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+    int x = 1;
+    int y = 1;
+    int bottom = 1;
+    for (int i = 0; i < charCount; ++i) {
+        const int glyph = stbtt_FindGlyphIndex(&info, firstChar + i);
+        int advance = 0;
+        int leftBearing = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &leftBearing);
+        stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        const int width = x1 - x0;
+        const int height = y1 - y0;
+        if (x + width + 1 >= side) y = bottom, x = 1;
+        if (y + height + 1 >= side || 1 + width + 1 >= side) return -i;
+        stbtt_MakeGlyphBitmap(&info, pixels + x + y * side, width, height, side, scale, scale, glyph);
+        records[i].x0 = static_cast<unsigned short>(x);
+        records[i].y0 = static_cast<unsigned short>(y);
+        records[i].x1 = static_cast<unsigned short>(x + width);
+        records[i].y1 = static_cast<unsigned short>(y + height);
+        records[i].xadvance = scale * static_cast<float>(advance);
+        records[i].xoff = static_cast<float>(x0);
+        records[i].yoff = static_cast<float>(y0);
+        x += width + 1;
+        bottom = std::max(bottom, y + height + 1);
+    }
+    return bottom;
+}
+
+}  // namespace
+
 bool BakeFont(const std::uint8_t* data, std::size_t size, int pixelSize, int firstChar, int charCount, BakedFont& out)
 {
     int fontOffset = 0;
@@ -33,8 +77,8 @@ bool BakeFont(const std::uint8_t* data, std::size_t size, int pixelSize, int fir
     baked.atlasSize = AtlasSizeFor(pixelSize);
     baked.atlas.assign(static_cast<std::size_t>(baked.atlasSize) * baked.atlasSize, 0);
     std::vector<stbtt_bakedchar> records(static_cast<std::size_t>(charCount), stbtt_bakedchar{});
-    const int result = stbtt_BakeFontBitmap(data, fontOffset, static_cast<float>(pixelSize), baked.atlas.data(),
-                                            baked.atlasSize, baked.atlasSize, firstChar, charCount, records.data());
+    const int result = PackGlyphs(data, fontOffset, static_cast<float>(pixelSize), baked.atlas.data(), baked.atlasSize,
+                                  firstChar, charCount, records.data());
     // 0: not even the first glyph fits. A negative result counts the glyphs
     // that fit; the rest keep zero records.
     if (result == 0) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Tarn {
 
@@ -200,6 +201,8 @@ private:
         if (!Outline(glyph, begin, end)) return !file.Failed();
         if (begin + 10 > glyf.End() || end > glyf.End()) return false;
         const int contours = file.S16(begin);
+        // An inverted box would give a bitmap of negative size.
+        if (file.S16(begin + 2) > file.S16(begin + 6) || file.S16(begin + 4) > file.S16(begin + 8)) return false;
         if (contours > 0) return CheckSimpleGlyph(begin, contours);
         if (contours == 0) return true;
         std::uint64_t at = begin + 10;
@@ -221,7 +224,7 @@ private:
         return true;
     }
 
-    bool CheckSimpleGlyph(std::uint64_t begin, int contours) const
+    bool CheckSimpleGlyph(std::uint64_t begin, int contours)
     {
         const std::uint64_t endPoints = begin + 10;
         const std::uint64_t instructions = file.U16(endPoints + std::uint64_t(contours) * 2);
@@ -232,6 +235,7 @@ private:
         std::uint64_t yBytes = 0;
         std::uint8_t flags = 0;
         int repeat = 0;
+        pointFlags.clear();
         for (std::uint32_t i = 0; i < points && !file.Failed(); ++i) {
             if (repeat == 0) {
                 flags = file.U8(at++);
@@ -239,10 +243,25 @@ private:
             } else {
                 --repeat;
             }
+            pointFlags.push_back(flags);
             xBytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
             yBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
         }
-        return !file.Failed() && at + xBytes + yBytes <= glyf.End();
+        if (file.Failed() || at + xBytes + yBytes > glyf.End()) return false;
+        // A contour that starts off the curve looks at the point after its
+        // first; the rasteriser does not check that there is one.
+        std::uint32_t nextStart = 0;
+        std::uint64_t contour = 0;
+        for (std::uint32_t i = 0; i < points; ++i) {
+            if (i != nextStart) continue;
+            if ((pointFlags[i] & 1) == 0) {
+                if (i + 1 >= points) return false;
+                if (pointFlags[i + 1] & 1) ++i;  // the next point starts the curve and is skipped
+            }
+            nextStart = 1u + file.U16(endPoints + contour * 2);
+            ++contour;
+        }
+        return !file.Failed();
     }
 
     Reader file;
@@ -253,6 +272,7 @@ private:
     std::uint16_t longMetrics = 0;
     std::uint64_t indexMap = 0;
     int visits = 0;
+    std::vector<std::uint8_t> pointFlags;
 };
 
 }  // namespace
