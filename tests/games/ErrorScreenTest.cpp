@@ -8,7 +8,10 @@
 #include <stb_image.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,6 +81,42 @@ TEST(ErrorScreenTest, ShowsTheFailure)
         EXPECT_TRUE(shot.HasWhite(14, 20, 120, 60)) << c.name << ": the heading";
         EXPECT_EQ(shot.HasWhite(14, 100, c.width, 140), c.message) << c.name << ": the message";
     }
+}
+
+Shot ReadShot(const std::filesystem::path& path)
+{
+    Shot shot;
+    int channels = 0;
+    if (unsigned char* pixels = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3)) {
+        shot.rgb.assign(pixels, pixels + shot.width * shot.height * 3);
+        stbi_image_free(pixels);
+    }
+    return shot;
+}
+
+TEST(ErrorScreenTest, KeysChangeNothing)
+{
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    TempFolder game;
+    game.Write("main.lua", "function Init() Tarn.Graphics:Rename('Tarn error screen test') error('stuck') end");
+    const TarnResult quiet = RunTarn({"--frames", "2", "--screenshot", "quiet.png"}, game.Path().string());
+    // Keys, among them the ones that commonly quit or restart, while the screen
+    // runs about two seconds.
+    int typed = -1;
+    std::thread typist([&typed] {
+        typed = std::system("timeout 30 xdotool search --sync --name '^Tarn error screen test$' windowfocus --sync "
+                            "key --delay 30 Escape Return space r F5 q > /dev/null 2>&1");
+    });
+    const TarnResult pressed = RunTarn({"--frames", "120", "--screenshot", "pressed.png"}, game.Path().string());
+    typist.join();
+    EXPECT_EQ(typed, 0) << "the keys could not be typed";
+    EXPECT_EQ(pressed.exitCode, 0);
+    EXPECT_EQ(pressed.out, "");
+    EXPECT_EQ(pressed.err, quiet.err) << "the script ran again";
+    const Shot before = ReadShot(game.Path() / "quiet.png");
+    const Shot after = ReadShot(game.Path() / "pressed.png");
+    ASSERT_FALSE(before.rgb.empty());
+    EXPECT_EQ(before.rgb, after.rgb);
 }
 
 TEST(ErrorScreenTest, ExitOnErrorSkipsIt)
