@@ -1,6 +1,7 @@
 #include "Graphics/TrueTypeCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,27 @@ struct Table {
     std::uint64_t End() const { return std::uint64_t(offset) + length; }
 };
 
+// The range of a glyph's outline coordinates (0 included: points without a
+// control point carry zeros through the transforms too).
+struct Box {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    void Add(double x, double y)
+    {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+};
+
+// The range of a * x + c * y + e over a box, times m.
+void Transformed(const Box& box, double a, double c, double e, double m, double& low, double& high)
+{
+    const double ax[2] = {a * box.left, a * box.right};
+    const double cy[2] = {c * box.top, c * box.bottom};
+    low = m * (std::min(ax[0], ax[1]) + std::min(cy[0], cy[1]) + e);
+    high = m * (std::max(ax[0], ax[1]) + std::max(cy[0], cy[1]) + e);
+    if (low > high) std::swap(low, high);
+}
+
 // The rasteriser reads offsets and counts as they come; the same walks here
 // are bounded. Each mirrors what stb_truetype reads for one purpose.
 class FontCheck {
@@ -70,9 +92,10 @@ public:
         const int fontHeight = file.S16(hhea.offset + 4) - file.S16(hhea.offset + 6);
         if (fontHeight <= 0 || double(pixelSize) / fontHeight > 1024.0) return false;
         if (!FindIndexMap()) return false;
+        Box box;
         for (int code = firstChar; code < firstChar + charCount; ++code) {
             const std::uint32_t glyph = GlyphIndex(static_cast<std::uint32_t>(code));
-            if (file.Failed() || !CheckMetrics(glyph) || !CheckGlyph(glyph, 0)) return false;
+            if (file.Failed() || !CheckMetrics(glyph) || !CheckGlyph(glyph, 0, box)) return false;
         }
         return !file.Failed();
     }
@@ -192,10 +215,11 @@ private:
         return begin != end;
     }
 
-    bool CheckGlyph(std::uint32_t glyph, int depth)
+    bool CheckGlyph(std::uint32_t glyph, int depth, Box& box)
     {
         // Composites nest; a cycle or an explosion of parts is refused.
         if (depth > 8 || ++visits > 100000) return false;
+        box = Box();
         std::uint64_t begin = 0;
         std::uint64_t end = 0;
         if (!Outline(glyph, begin, end)) return !file.Failed();
@@ -203,7 +227,7 @@ private:
         const int contours = file.S16(begin);
         // An inverted box would give a bitmap of negative size.
         if (file.S16(begin + 2) > file.S16(begin + 6) || file.S16(begin + 4) > file.S16(begin + 8)) return false;
-        if (contours > 0) return CheckSimpleGlyph(begin, contours);
+        if (contours > 0) return CheckSimpleGlyph(begin, contours, box);
         if (contours == 0) return true;
         std::uint64_t at = begin + 10;
         for (bool more = true; more;) {
@@ -211,20 +235,44 @@ private:
             const std::uint16_t part = file.U16(at + 2);
             at += 4;
             if ((flags & 2) == 0) return false;  // point-matched parts are not supported by the rasteriser
-            at += (flags & 1) ? 4 : 2;
-            if (flags & 8)
-                at += 2;
-            else if (flags & 0x40)
+            // The part's placement: [a c e; b d f], as the rasteriser reads it.
+            double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+            if (flags & 1) {
+                e = file.S16(at), f = file.S16(at + 2);
                 at += 4;
-            else if (flags & 0x80)
+            } else {
+                e = static_cast<std::int8_t>(file.U8(at)), f = static_cast<std::int8_t>(file.U8(at + 1));
+                at += 2;
+            }
+            const auto unit = [&](std::uint64_t where) { return file.S16(where) / 16384.0; };
+            if (flags & 8) {
+                a = d = unit(at);
+                at += 2;
+            } else if (flags & 0x40) {
+                a = unit(at), d = unit(at + 2);
+                at += 4;
+            } else if (flags & 0x80) {
+                a = unit(at), b = unit(at + 2), c = unit(at + 4), d = unit(at + 6);
                 at += 8;
-            if (at > glyf.End() || file.Failed() || !CheckGlyph(part, depth + 1)) return false;
+            }
+            Box partBox;
+            if (at > glyf.End() || file.Failed() || !CheckGlyph(part, depth + 1, partBox)) return false;
+            // Placed coordinates are stored as 16-bit numbers again: they must fit.
+            const double m = std::sqrt(a * a + b * b);
+            const double n = std::sqrt(c * c + d * d);
+            double left = 0, right = 0, top = 0, bottom = 0;
+            Transformed(partBox, a, c, e, m, left, right);
+            Transformed(partBox, b, d, f, n, top, bottom);
+            const auto fits = [](double value) { return value > -32768.0 && value < 32767.0; };
+            if (!fits(left) || !fits(right) || !fits(top) || !fits(bottom)) return false;
+            box.Add(left, top);
+            box.Add(right, bottom);
             more = (flags & 0x20) != 0;
         }
         return true;
     }
 
-    bool CheckSimpleGlyph(std::uint64_t begin, int contours)
+    bool CheckSimpleGlyph(std::uint64_t begin, int contours, Box& box)
     {
         const std::uint64_t endPoints = begin + 10;
         const std::uint64_t instructions = file.U16(endPoints + std::uint64_t(contours) * 2);
@@ -248,6 +296,26 @@ private:
             yBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
         }
         if (file.Failed() || at + xBytes + yBytes > glyf.End()) return false;
+        // The coordinates, as deltas; each point is kept as a 16-bit number.
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::uint8_t shortFlag = axis == 0 ? 2 : 4;
+            const std::uint8_t sameFlag = axis == 0 ? 16 : 32;
+            std::int32_t value = 0;
+            for (const std::uint8_t pointFlag : pointFlags) {
+                if (pointFlag & shortFlag) {
+                    const int delta = file.U8(at++);
+                    value += (pointFlag & sameFlag) ? delta : -delta;
+                } else if ((pointFlag & sameFlag) == 0) {
+                    value += file.S16(at);
+                    at += 2;
+                }
+                const std::int16_t stored = static_cast<std::int16_t>(value);
+                if (axis == 0)
+                    box.left = std::min<double>(box.left, stored), box.right = std::max<double>(box.right, stored);
+                else
+                    box.top = std::min<double>(box.top, stored), box.bottom = std::max<double>(box.bottom, stored);
+            }
+        }
         // A contour that starts off the curve looks at the point after its
         // first; the rasteriser does not check that there is one.
         std::uint32_t nextStart = 0;
