@@ -3,8 +3,11 @@
 // the time to run the script's Draw plus the flushes. In the same run: the
 // ceiling (the same scene from C++ straight into the quad renderer) and, when
 // the `love` program is installed, the same scene in LOVE 11.
+// Then text: 500 draws of a 40-character string per frame in the built-in
+// font, as glyphs per second of whole frames (drawing, presenting and waiting
+// for the driver to finish), beside LOVE drawing the same in its own default font.
 //
-// Needs an X server. Usage: bench_sprites [--quick] [variant]
+// Needs an X server. Usage: bench_sprites [--quick] [variant | text]
 
 #include "Core/LuaState.h"
 #include "Core/Window.h"
@@ -12,6 +15,7 @@
 #include "Graphics/Image.h"
 #include "Graphics/QuadRenderer.h"
 
+#include <GL/gl.h>
 #include <lua.hpp>
 
 #include <algorithm>
@@ -151,26 +155,72 @@ struct CeilingScene {
     Tarn::QuadRenderer quads;
 };
 
+const char* const textScene = R"(
+local G = Tarn.Graphics
+local line = 'The quick brown fox jumps over 13 dogs!?'
+assert(#line == 40)
+function TextScene(frame, font)
+  for i = 1, 500 do G:DrawText(line, (i * 37 + frame) % 500, (i * 53) % 584, font) end
+end
+)";
+
+constexpr int textDraws = 500;
+constexpr int textLength = 40;
+
+// Median whole-frame time of the text scene: Draw, the flush, presenting,
+// and the driver finishing the frame.
+double MeasureText(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, int font, int frames)
+{
+    std::vector<double> times;
+    for (int frame = 0; frame < frames + 10; ++frame) {
+        const auto begin = Clock::now();
+        window.ProcessEvents(nullptr);
+        window.Clear(0, 0, 0);
+        lua_getglobal(lua.Get(), "TextScene");
+        lua_pushnumber(lua.Get(), frame);
+        lua_pushnumber(lua.Get(), font);
+        if (lua_pcall(lua.Get(), 2, 0, 0) != 0) {
+            std::fprintf(stderr, "%s\n", lua_tostring(lua.Get(), -1));
+            std::exit(1);
+        }
+        graphics.EndFrame();
+        window.Display();
+        glFinish();
+        if (frame >= 10) times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    return MedianMs(times);
+}
+
+// LOVE's median whole-frame time for a scene, 0 when it could not be measured.
+double RunLoveScene(const std::string& variant, int count, int frames)
+{
+    const std::string command = std::string("love '") + TARN_BENCH_DIR + "/sprites-love' " + variant + " " +
+                                std::to_string(count) + " " + std::to_string(frames) + " 2>/dev/null";
+    double ms = 0;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char name[32];
+        int n = 0;
+        if (std::fscanf(pipe, "%31s %d %lf", name, &n, &ms) != 3) ms = 0;
+        pclose(pipe);
+    }
+    return ms;
+}
+
+bool LoveInstalled()
+{
+    if (std::system("command -v love > /dev/null 2>&1") == 0) return true;
+    std::printf("(LOVE not installed: apt-get install love)\n");
+    return false;
+}
+
 std::map<std::string, double> RunLove(const std::vector<int>& counts, int frames)
 {
     std::map<std::string, double> results;
-    if (std::system("command -v love > /dev/null 2>&1") != 0) {
-        std::printf("(LOVE not installed: apt-get install love)\n");
-        return results;
-    }
+    if (!LoveInstalled()) return results;
     for (int count : counts)
-        for (const char* variant : variants) {
-            const std::string command = std::string("love '") + TARN_BENCH_DIR + "/sprites-love' " + variant + " " +
-                                        std::to_string(count) + " " + std::to_string(frames) + " 2>/dev/null";
-            if (FILE* pipe = popen(command.c_str(), "r")) {
-                char name[32];
-                int n = 0;
-                double ms = 0;
-                if (std::fscanf(pipe, "%31s %d %lf", name, &n, &ms) == 3)
-                    results[std::string(variant) + "/" + std::to_string(count)] = ms;
-                pclose(pipe);
-            }
-        }
+        for (const char* variant : variants)
+            if (const double ms = RunLoveScene(variant, count, frames); ms > 0)
+                results[std::string(variant) + "/" + std::to_string(count)] = ms;
     return results;
 }
 
@@ -183,17 +233,38 @@ int main(int argc, char** argv)
     const std::vector<int> counts = {1000, 10000, 50000};
     const int frames = quick ? 5 : 15;
 
+    const bool textOnly = only != nullptr && std::strcmp(only, "text") == 0;
     const auto love = only != nullptr ? std::map<std::string, double>() : RunLove(counts, frames);
+    const double loveTextMs =
+        only == nullptr || textOnly ? (LoveInstalled() ? RunLoveScene("text", textDraws, frames) : 0) : 0;
     Tarn::Window window;
     Tarn::Graphics graphics(&window);
     LuaState lua;
     graphics.Register(lua.Get());
-    if (luaL_dostring(lua.Get(), luaScene) != 0) {
+    if (luaL_dostring(lua.Get(), luaScene) != 0 || luaL_dostring(lua.Get(), textScene) != 0) {
         std::fprintf(stderr, "%s\n", lua_tostring(lua.Get(), -1));
         return 1;
     }
 
     CeilingScene ceiling;
+    if (only == nullptr || textOnly) {
+        // The built-in font (32 pixels) against LOVE's default font (12 pixels),
+        // and, as the fill differs, also the same face at LOVE's size.
+        const int small = graphics.LoadFont(TARN_DEFAULT_FONT, 12);
+        const double glyphs = textDraws * textLength;
+        const double loveRate = loveTextMs > 0 ? glyphs / loveTextMs * 1000 : 0;
+        std::printf("text: %d x %d glyphs per frame, whole frames; LOVE: %.0f glyphs/s, %.1f fps\n", textDraws,
+                    textLength, loveRate, loveTextMs > 0 ? 1000 / loveTextMs : 0.0);
+        std::printf("%-24s %12s %10s %10s\n", "", "glyphs/s", "fps", "Tarn/LOVE");
+        for (const auto& [name, font] :
+             {std::pair{"built-in font, 32 px", 0}, std::pair{"DejaVu Sans, 12 px", small}}) {
+            const double ms = MeasureText(window, graphics, lua, font, frames);
+            const double rate = glyphs / ms * 1000;
+            std::printf("%-24s %12.0f %10.1f %10.2f\n", name, rate, 1000 / ms, loveRate > 0 ? rate / loveRate : 0.0);
+        }
+        std::printf("\n");
+        if (textOnly) return 0;
+    }
     std::printf("%-12s %7s %12s %12s %10s %12s %10s %10s %10s %10s\n", "variant", "N", "Tarn spr/s", "ceiling",
                 "Tarn/ceil", "LOVE spr/s", "Tarn/LOVE", "submit ms", "cpu ms", "ceil cpu");
     for (int count : counts)

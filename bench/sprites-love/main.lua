@@ -1,5 +1,7 @@
 -- The sprite benchmark's scene in LOVE: prints "variant count milliseconds"
--- (median over the measured frames of drawing plus flushing the batch).
+-- (median over the measured frames of drawing plus flushing the batch; for
+-- the variant "text", COUNT prints of a 40-character line in LOVE's default
+-- font, timed as whole frames from one draw to the next).
 -- Usage: love sprites-love VARIANT COUNT FRAMES
 local variant, count, frames = arg[2], tonumber(arg[3]), tonumber(arg[4])
 local images, times, frame = {}, {}, 0
@@ -14,7 +16,28 @@ function love.load()
   images[1], images[2] = Square(1, 0.5, 0), Square(0, 0.5, 1)
 end
 
+local line, lastFrame = "The quick brown fox jumps over 13 dogs!?", nil
+
+-- Whole frames: the time from one draw to the next covers drawing, presenting
+-- and the driver finishing, as the engine's side measures it.
+local function DrawText()
+  frame = frame + 1
+  local now = love.timer.getTime()
+  if lastFrame and frame > 10 then times[#times + 1] = (now - lastFrame) * 1000 end
+  lastFrame = now
+  for i = 1, count do love.graphics.print(line, (i * 37 + frame) % 500, (i * 53) % 584) end
+end
+
 function love.draw()
+  if variant == "text" then
+    DrawText()
+    if #times >= frames then
+      table.sort(times)
+      print(string.format("%s %d %.4f", variant, count, times[math.floor(#times / 2) + 1]))
+      love.event.quit()
+    end
+    return
+  end
   frame = frame + 1
   local begin = love.timer.getTime()
   local G, image, other = love.graphics, images[1], images[2]

@@ -2,7 +2,8 @@
 -- scrolling night sky, while a star spins and a wipe opens the scene. The
 -- player walks the arena too: arrow keys, mouse wheel to zoom (player.lua).
 -- Its pictures ship in assets.pak, packed from assets/ by tarn-pack at build
--- time (tools/make-demo-art.py draws them).
+-- time (tools/make-demo-art.py draws them), together with a serif font the
+-- build copies in from the system's DejaVu fonts.
 
 local G, ai = Tarn.Graphics, Tarn.AI
 local player = require("player")
@@ -28,6 +29,7 @@ local width, height = #arena[1], #arena
 local corners = { {1, 1}, {23, 12}, {1, 12}, {23, 1} }
 
 local art = {}
+local titleFont = 0   -- 0 until loaded: text then falls back to the built-in font
 local time, frames = 0, 0
 local unit = { x = 1, y = 1, fromX = 1, fromY = 1, progress = 1, route = nil, step = 0, target = 1, request = nil }
 
@@ -67,6 +69,7 @@ function Init()
     art[name] = G:LoadImage("gfx/" .. name .. ".png")
     G:SetImageFiltering(art[name], false)
   end
+  titleFont = G:LoadFont("fonts/DejaVuSerif-Bold.ttf", 40)
   Tarn.Debug("Tarn demo: " .. #Tarn.IO:GetFiles("gfx/") .. " pictures from assets.pak")
   BuildArena()
   RequestRoute(unit.x, unit.y, 2)
@@ -147,6 +150,15 @@ function Draw()
   -- Frame around the arena.
   G:SetColor(255, 255, 255, 60)
   G:DrawRectangle(0, TOP, width * TILE - 1, height * TILE - 1, false)
+
+  -- A title in the packed font with a soft shadow, and a caption in the built-in font.
+  G:SetColor(0, 0, 0, 140)
+  G:DrawText("Tarn", 23, 23, titleFont)
+  G:SetColor(255, 230, 160, 255)
+  G:DrawText("Tarn", 20, 20, titleFont)
+  local caption = unit.route and ("walking to corner " .. unit.target) or "looking for a path"
+  G:SetColor(200, 220, 255, 220)
+  G:DrawText(caption, G:GetWidth() - 20 - G:GetTextWidth(caption, 0), 76, 0)   -- right-aligned
 
   -- The opening wipe: everything not yet revealed stays dark.
   if time < 2.5 then G:DrawTransition(art.wipe, time / 2) end

@@ -18,6 +18,7 @@ Game::~Game() { window.Close(); }
 RunResult Game::Run()
 {
     RunResult result = RunResult::Closed;
+    std::string failure;
     try {
         Init();
         while (window.IsOpen()) {
@@ -35,7 +36,9 @@ RunResult Game::Run()
     } catch (const RuntimeException& e) {
         std::cerr << e.what() << std::endl;
         result = RunResult::ScriptFailed;
+        failure = e.what();
     }
+    if (result == RunResult::ScriptFailed && !options.exitOnError && window.IsOpen()) ShowErrorScreen(failure);
     std::string problem;
     if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot, problem))
         std::cerr << "Cannot write the screenshot " << options.screenshot << ": " << problem << std::endl;

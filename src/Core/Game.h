@@ -24,7 +24,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     // Init, then frames until the window closes. A script failure is written
-    // to std::cerr and ends the loop; other exceptions pass through.
+    // to std::cerr and shown on the error screen (unless the options say to
+    // exit on error); other exceptions pass through.
     RunResult Run();
 
 protected:
@@ -41,6 +42,8 @@ protected:
     IO io;
 
 private:
+    // The red screen with the failure text, until the window closes (ErrorScreen.cpp).
+    void ShowErrorScreen(const std::string& message);
     // Counts a finished frame; past the frame limit the window is asked to close.
     void CountFrame();
 

@@ -3,6 +3,7 @@
 #include "Graphics/DecodedPicture.h"
 
 #include "Core/Window.h"
+#include "Graphics/TextCursor.h"
 #include "IO/Filesystem.h"
 
 #include <SFML/System/Sleep.hpp>
@@ -29,9 +30,10 @@ Graphics::~Graphics()
 {
     // The window may already be closed: a context of our own keeps the
     // texture deletions valid.
-    if (images.empty()) return;
+    if (images.empty() && fonts.empty()) return;
     sf::Context context;
     images.clear();
+    fonts.clear();
 }
 
 Image* Graphics::FindImage(int handle) const
@@ -184,6 +186,61 @@ int Graphics::GetImageHeight(int handle) const
 {
     const Image* image = FindImage(handle);
     return image != nullptr ? image->GetHeight() : 0;
+}
+
+int Graphics::LoadFont(const std::string& path, int size)
+{
+    if (size < 0) return 0;
+    std::unique_ptr<Font> font;
+    {
+        const File file = Filesystem::Instance().Open(path);
+        if (!file.IsValid()) return 0;
+        font = std::make_unique<Font>();
+        if (!font->LoadFromMemory(file.data.data(), file.GetSize(), size)) return 0;
+    }
+    fonts[++lastFontHandle] = std::move(font);
+    return lastFontHandle;
+}
+
+void Graphics::DeleteFont(int handle)
+{
+    const auto found = fonts.find(handle);
+    if (found == fonts.end()) return;
+    quads.ForgetTexture(*found->second);
+    fonts.erase(found);
+}
+
+void Graphics::DrawText(std::string_view text, int x, int y, int handle)
+{
+    UseQuads();
+    const auto found = handle != 0 ? fonts.find(handle) : fonts.end();
+    const Font& font = found != fonts.end() ? *found->second : Font::GetDefault();
+    WidenText(text, wideText);
+    quads.DrawText(wideText, font, x, y, color);
+    ResetDrawState();
+}
+
+const Font* Graphics::MeasuringFont(int handle)
+{
+    if (handle <= 0) return &Font::GetDefault();
+    const auto found = fonts.find(handle);
+    return found != fonts.end() ? found->second.get() : nullptr;
+}
+
+int Graphics::GetTextWidth(std::string_view text, int handle)
+{
+    const Font* font = MeasuringFont(handle);
+    if (font == nullptr) return 0;
+    WidenText(text, wideText);
+    return font->MeasureWidth(wideText);
+}
+
+int Graphics::GetTextHeight(std::string_view text, int handle)
+{
+    const Font* font = MeasuringFont(handle);
+    if (font == nullptr) return 0;
+    WidenText(text, wideText);
+    return font->MeasureHeight(wideText);
 }
 
 void Graphics::DrawRectangle(int x, int y, int width, int height, bool filled)

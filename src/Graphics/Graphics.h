@@ -6,6 +6,7 @@
 
 #include "Core/IScriptModule.h"
 #include "Graphics/Color.h"
+#include "Graphics/Font.h"
 #include "Graphics/Image.h"
 #include "Graphics/PrimitiveRenderer.h"
 #include "Graphics/QuadRenderer.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Tarn {
 
@@ -45,6 +47,11 @@ public:
     void SetImagePixel(int image, int x, int y);
     int GetImageWidth(int image) const;
     int GetImageHeight(int image) const;
+    int LoadFont(const std::string& path, int size);
+    void DeleteFont(int font);
+    void DrawText(std::string_view text, int x, int y, int font);
+    int GetTextWidth(std::string_view text, int font);
+    int GetTextHeight(std::string_view text, int font);
     void DrawRectangle(int x, int y, int width, int height, bool filled);
     void DrawLine(int x1, int y1, int x2, int y2);
     void SetColor(int r, int g, int b, int a);
@@ -66,6 +73,9 @@ private:
     enum class BatchMode { None, Quads, Primitives };
 
     Image* FindImage(int handle) const;
+    // The font a measurement uses: the default one for 0 and below, none
+    // for a positive handle not in the table.
+    const Font* MeasuringFont(int handle);
     void UseQuads();
     void UsePrimitives();
     void ResetDrawState();
@@ -78,6 +88,8 @@ private:
     Rect sourceRect;
     std::map<int, std::unique_ptr<Image>> images;
     int lastImageHandle = 0;
+    std::map<int, std::unique_ptr<Font>> fonts;
+    int lastFontHandle = 0;
     QuadRenderer quads;
     PrimitiveRenderer primitives;
     BatchMode batchMode = BatchMode::None;
@@ -89,6 +101,8 @@ private:
     mutable Found lastFound;
     // Rotation or scale differ from the identity.
     bool transformed = false;
+    // Text converted for layout; its storage is reused from call to call.
+    std::wstring wideText;
 };
 
 }  // namespace Tarn

@@ -1,5 +1,7 @@
 #include "Graphics/QuadRenderer.h"
 
+#include "Graphics/Font.h"
+#include "Graphics/TextCursor.h"
 #include "Graphics/Texture.h"
 
 namespace Tarn {
@@ -69,6 +71,30 @@ void QuadRenderer::AddQuad(const Texture& texture, const Vertex quad[4])
     if (!active) return;
     UseTexture(texture);
     vertices.insert(vertices.end(), quad, quad + 4);
+}
+
+void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int y, Color color)
+{
+    if (!active) return;
+    UseTexture(font);
+    const float sx = scale[0];
+    const float sy = scale[5];
+    vertices.reserve(vertices.size() + text.size() * 4);
+    TextCursor cursor(text, font);
+    for (const wchar_t c : text) {
+        const Glyph& g = font.GetGlyph(static_cast<unsigned>(c));
+        // Positions far off screen wrap around instead of overflowing.
+        const auto add = [](std::int64_t a, std::int64_t b) { return static_cast<std::int32_t>(a + b); };
+        const int left = add(x, std::int64_t(cursor.GetGlyphX()) + g.offsetX);
+        const int top = add(y, std::int64_t(cursor.GetGlyphY()) + g.offsetY);
+        const int right = add(left, static_cast<int>(static_cast<float>(g.width) * sx));
+        const int bottom = add(top, static_cast<int>(static_cast<float>(g.height) * sy));
+        vertices.push_back({left, top, g.s0, g.t0, color});
+        vertices.push_back({right, top, g.s1, g.t0, color});
+        vertices.push_back({right, bottom, g.s1, g.t1, color});
+        vertices.push_back({left, bottom, g.s0, g.t1, color});
+        cursor.Next();
+    }
 }
 
 void QuadRenderer::DrawImage(const Texture& texture, int x, int y, const Rect& source, Color color)

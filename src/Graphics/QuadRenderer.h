@@ -11,10 +11,12 @@
 
 #include <GL/gl.h>
 
+#include <string_view>
 #include <vector>
 
 namespace Tarn {
 
+class Font;
 class Texture;
 
 class QuadRenderer {
@@ -35,8 +37,13 @@ public:
                       Color color);
     // Draws at once, alpha-tested: texels with alpha below threshold are not written.
     void DrawTransition(const Texture& texture, int width, int height, float threshold);
-    // Appends an already computed quad for texture (text glyphs).
+    // Appends an already computed quad for texture.
     void AddQuad(const Texture& texture, const Vertex quad[4]);
+    // One quad per character (line feeds, tabs and codes without a glyph get
+    // empty ones); the first line's baseline lies the font's baseline below y.
+    // The scale enlarges each glyph about its own top-left corner, leaving
+    // pen positions and line spacing at the font's size; rotation is not used.
+    void DrawText(std::wstring_view text, const Font& font, int x, int y, Color color);
 
     // Before a texture is deleted: whatever is queued for it is drawn now, and
     // its name is forgotten so that a new texture given the same name is bound.

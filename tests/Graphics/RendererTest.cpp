@@ -224,6 +224,9 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
 {
     if (!AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     const int image = WhiteImage();
+    const std::string text = "Forty characters of text, Latin-1: \xe9\xe8\xe0!!";
+    ASSERT_EQ(text.size(), 40u);
+    int measured = 0;
     const auto frame = [&] {
         for (int i = 0; i < 500; ++i) {
             graphics.SetColor(i % 256, 100, 200, 255);
@@ -233,6 +236,9 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
             graphics.DrawImage(image, i % 700, i % 500);
             graphics.DrawParallax(image, 0, 0, 16, 16, i, i);
         }
+        // Text: 500 strings of 40 characters in the built-in font, and measured.
+        for (int i = 0; i < 500; ++i) graphics.DrawText(text, i % 700, i % 500, 0);
+        measured = graphics.GetTextWidth(text, 0) + graphics.GetTextHeight(text, 0);
         for (int i = 0; i < 100; ++i) {
             graphics.DrawRectangle(i, i, 10, 10, i % 2 == 0);
             graphics.DrawLine(0, i, 100, i);
@@ -245,6 +251,7 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
     AllocationCounter counter;
     frame();
     EXPECT_EQ(counter.Count(), 0);
+    EXPECT_GT(measured, 0);
 }
 
 TEST_F(GraphicsTest, HandlesAreNeverReused)

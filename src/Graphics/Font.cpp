@@ -1,0 +1,64 @@
+#include "Graphics/Font.h"
+
+#include "Graphics/DefaultFontData.h"
+#include "Graphics/FontBaker.h"
+#include "Graphics/TextCursor.h"
+
+#include <SFML/Window/GlResource.hpp>
+
+namespace Tarn {
+
+bool Font::LoadFromMemory(const std::uint8_t* data, int size, int pixelSize)
+{
+    if (data == nullptr || size < 0) return false;
+    BakedFont baked;
+    if (!BakeFont(data, static_cast<std::size_t>(size), pixelSize, firstChar, charCount, baked)) return false;
+    glyphs = std::move(baked.glyphs);
+    lineHeight = static_cast<unsigned>(pixelSize);
+    baseline = baked.baseline;
+    Upload(baked.atlasSize, baked.atlasSize, baked.atlas.data(), GL_ALPHA, GL_ALPHA, true);
+    return true;
+}
+
+const Glyph& Font::GetGlyph(unsigned code) const
+{
+    const unsigned index = code - static_cast<unsigned>(firstChar);
+    return index < glyphs.size() ? glyphs[index] : missingGlyph;
+}
+
+namespace {
+
+// SFML frees its shared OpenGL context, and with it every texture, when its
+// last window is gone; being a resource of its own keeps the atlas alive
+// across windows.
+class DefaultFont : sf::GlResource {
+public:
+    DefaultFont() { font.LoadFromMemory(defaultFontData, static_cast<int>(defaultFontSize), 32); }
+    Font font;
+};
+
+}  // namespace
+
+const Font& Font::GetDefault()
+{
+    // Never destroyed: the last OpenGL context may be gone before static
+    // destructors run; the driver frees the atlas with it.
+    static const DefaultFont* const defaultFont = new DefaultFont();
+    return defaultFont->font;
+}
+
+int Font::MeasureWidth(std::wstring_view text) const
+{
+    TextCursor cursor(text, *this);
+    while (cursor.Next()) {}
+    return cursor.GetMaxWidth();
+}
+
+int Font::MeasureHeight(std::wstring_view text) const
+{
+    TextCursor cursor(text, *this);
+    while (cursor.Next()) {}
+    return cursor.GetLineY();
+}
+
+}  // namespace Tarn

@@ -1,0 +1,51 @@
+#pragma once
+// A walk over one text that tells where each glyph goes: line feeds start a
+// new line, a tab moves the pen by four spaces, every other code by its
+// glyph's advance. The same walk measures text.
+
+#include <string>
+#include <string_view>
+
+namespace Tarn {
+
+class Font;
+
+class TextCursor {
+public:
+    // The text must outlive the cursor.
+    TextCursor(std::wstring_view text, const Font& font);
+
+    // Steps over the next character; false once the text is finished (also
+    // for an empty text, which is one empty line).
+    bool Next();
+
+    // Where the next glyph goes: pen x in its line, and its baseline's y,
+    // both relative to the text's top-left corner.
+    int GetGlyphX() const { return glyphX; }
+    int GetGlyphY() const { return glyphY; }
+    // Widest finished line, and the top of the current line.
+    int GetMaxWidth() const { return maxWidth; }
+    int GetLineY() const { return lineY; }
+
+private:
+    void EndLine();
+
+    std::wstring_view text;
+    const Font* font;
+    std::size_t index = 0;
+    int penX = 0;
+    int maxWidth = 0;
+    int lineY = 0;
+    int glyphX = 0;
+    int glyphY = 0;
+};
+
+// Bytes to character codes through the C library's multibyte conversion, up
+// to the first zero byte, into out (whose storage is reused). In the default
+// locale every byte is its own code (Latin-1). When the bytes are not valid
+// in the current locale (a script switched to UTF-8 and gave other bytes),
+// each byte again becomes one code.
+void WidenText(std::string_view bytes, std::wstring& out);
+std::wstring WidenText(std::string_view bytes);
+
+}  // namespace Tarn

@@ -1,0 +1,135 @@
+// The red error screen in pixels, through the real binary: a failing script
+// keeps its window and shows the band, the heading and the failure text.
+
+#include "Support/TarnProcess.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    Rgb At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // Whether any pixel of the area is (nearly) white.
+    bool HasWhite(int x0, int y0, int x1, int y1) const
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = At(x, y);
+                if (c[0] > 240 && c[1] > 240 && c[2] > 240) return true;
+            }
+        return false;
+    }
+};
+
+const Rgb background{228, 65, 69}, band{241, 133, 136};
+
+struct Case {
+    const char* name;
+    const char* script;  // nullptr: no main.lua at all
+    bool message;
+    int width, height;
+};
+
+TEST(ErrorScreenTest, ShowsTheFailure)
+{
+    const std::vector<Case> cases = {
+        {"error in Init", "function Init() error('in init') end", true, 800, 600},
+        {"error in Update", "function Init() end function Draw() end function Update() error('in update') end", true,
+         800, 600},
+        {"missing script", nullptr, true, 800, 600},
+        {"no Draw", "function Init() end function Update() end", false, 800, 600},
+        {"resized window", "function Init() Tarn.Graphics:Resize(500, 300) error('small') end", true, 500, 300},
+    };
+    for (const Case& c : cases) {
+        TempFolder game;
+        if (c.script != nullptr) game.Write("main.lua", c.script);
+        const TarnResult r = RunTarn({"--frames", "3", "--screenshot", "shot.png"}, game.Path().string());
+        EXPECT_EQ(r.exitCode, 0) << c.name << "\n" << r.err;
+        Shot shot;
+        int channels = 0;
+        unsigned char* pixels = stbi_load((game.Path() / "shot.png").c_str(), &shot.width, &shot.height, &channels, 3);
+        ASSERT_NE(pixels, nullptr) << c.name;
+        shot.rgb.assign(pixels, pixels + shot.width * shot.height * 3);
+        stbi_image_free(pixels);
+        ASSERT_EQ(shot.width, c.width) << c.name;
+        ASSERT_EQ(shot.height, c.height) << c.name;
+
+        EXPECT_EQ(shot.At(c.width - 5, c.height - 5), background) << c.name;
+        EXPECT_EQ(shot.At(c.width - 5, 30), background) << c.name;
+        // The band keeps 10-pixel margins at the window's current width.
+        EXPECT_EQ(shot.At(10, 10), band) << c.name;
+        EXPECT_EQ(shot.At(c.width - 11, 59), band) << c.name;
+        EXPECT_EQ(shot.At(c.width - 10, 59), background) << c.name;
+        EXPECT_EQ(shot.At(12, 60), background) << c.name;
+        EXPECT_TRUE(shot.HasWhite(14, 20, 120, 60)) << c.name << ": the heading";
+        EXPECT_EQ(shot.HasWhite(14, 100, c.width, 140), c.message) << c.name << ": the message";
+    }
+}
+
+Shot ReadShot(const std::filesystem::path& path)
+{
+    Shot shot;
+    int channels = 0;
+    if (unsigned char* pixels = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3)) {
+        shot.rgb.assign(pixels, pixels + shot.width * shot.height * 3);
+        stbi_image_free(pixels);
+    }
+    return shot;
+}
+
+TEST(ErrorScreenTest, KeysChangeNothing)
+{
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    TempFolder game;
+    game.Write("main.lua", "function Init() Tarn.Graphics:Rename('Tarn error screen test') error('stuck') end");
+    const TarnResult quiet = RunTarn({"--frames", "2", "--screenshot", "quiet.png"}, game.Path().string());
+    // Keys, among them the ones that commonly quit or restart, while the screen
+    // runs about two seconds.
+    int typed = -1;
+    std::thread typist([&typed] {
+        typed = std::system("timeout 30 xdotool search --sync --name '^Tarn error screen test$' windowfocus --sync "
+                            "key --delay 30 Escape Return space r F5 q > /dev/null 2>&1");
+    });
+    const TarnResult pressed = RunTarn({"--frames", "120", "--screenshot", "pressed.png"}, game.Path().string());
+    typist.join();
+    EXPECT_EQ(typed, 0) << "the keys could not be typed";
+    EXPECT_EQ(pressed.exitCode, 0);
+    EXPECT_EQ(pressed.out, "");
+    EXPECT_EQ(pressed.err, quiet.err) << "the script ran again";
+    const Shot before = ReadShot(game.Path() / "quiet.png");
+    const Shot after = ReadShot(game.Path() / "pressed.png");
+    ASSERT_FALSE(before.rgb.empty());
+    EXPECT_EQ(before.rgb, after.rgb);
+}
+
+TEST(ErrorScreenTest, ExitOnErrorSkipsIt)
+{
+    TempFolder game;
+    game.Write("main.lua", "function Init() error('x') end");
+    // No frame limit: without --exit-on-error this run would wait for the window to close.
+    const TarnResult r = RunTarn({"--exit-on-error", "--screenshot", "shot.png"}, game.Path().string());
+    EXPECT_EQ(r.exitCode, 2);
+    // Not a single frame was presented.
+    const std::string noFrame = "Cannot write the screenshot shot.png: no frame was presented\n";
+    ASSERT_GE(r.err.size(), noFrame.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - noFrame.size()), noFrame);
+}
+
+}  // namespace
