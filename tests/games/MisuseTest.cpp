@@ -244,4 +244,70 @@ function Draw() finish() end
          1);
 }
 
+TEST_F(MisuseTest, WindowTextAndLifecycle)
+{
+    game.Write("font.ttf", std::string(4000, 'F'));
+    Play(R"(
+local G = Tarn.Graphics
+-- Finalizers that call the engine, run during collection and while the state
+-- closes at shutdown (the window is already gone then).
+local function haunt()
+  local ghost = newproxy(true)
+  getmetatable(ghost).__gc = function()
+    G:DrawImage(1, 0, 0)
+    G:DrawText('gone', 0, 0, 0)
+    G:LoadImage('pic.png')
+    G:SetColor(1, 2, 3, 4)
+    G:GetTextWidth('x', 0)
+  end
+  return ghost
+end
+kept = haunt()
+function Init()
+  for _, size in ipairs({{huge, huge}, {nan, nan}, {-huge, 5}, {0, 0}, {big, 1}}) do
+    check('Resize ' .. size[1], 'any', G.Resize, G, size[1], size[2])
+  end
+  check('SetWindow zero', 'any', G.SetWindow, G, 'a\0b', 0, 0, false)
+  check('SetWindow fullscreen odd', 'any', G.SetWindow, G, '', 7, 3, true)
+  check('SetFullscreen off', 'any', G.SetFullscreen, G, false)
+  check('Rename zero bytes', 'any', G.Rename, G, '\0\0')
+  for _, s in ipairs({nan, -huge, -1, 0}) do check('Sleep ' .. s, 'any', G.Sleep, G, s) end
+  G:SetWindow('Back', 320, 200, false)
+  for _, path in ipairs({'font.ttf', 'empty.png', 'pipe.png', 'loop', 'missing.ttf', 'pic.png\0'}) do
+    check('LoadFont ' .. path, 0, G.LoadFont, G, path, 20)
+  end
+  for _, size in ipairs({-1, small, nan, -huge}) do
+    check('LoadFont size ' .. size, 0, G.LoadFont, G, 'font.ttf', size)
+  end
+  for _, v in ipairs({huge, -huge, nan, big, small}) do
+    check('DrawText at ' .. v, 'any', G.DrawText, G, 'text\n\tmore', v, v, 0)
+    check('DrawText font ' .. v, 'any', G.DrawText, G, 'text', 0, 0, v)
+    check('GetTextWidth font ' .. v, 'any', G.GetTextWidth, G, 'text', v)
+    G:SetScale(v, v)
+    check('DrawText scaled ' .. v, 'any', G.DrawText, G, string.rep('W', 100), 0, 0, 0)
+  end
+  check('DrawText long', 'any', G.DrawText, G, string.rep('\233\n\t', 100000), 0, 0, 0)
+  check('DeleteFont twice', 'any', function() G:DeleteFont(7) G:DeleteFont(7) end)
+  for i = 1, 50 do haunt() end
+  collectgarbage()
+end
+function Update() haunt() end
+local frame = 0
+function Draw()
+  frame = frame + 1
+  if frame == 2 then finish() end
+end
+)");
+}
+
+// A script path longer than the system allows is a missing script, not an
+// engine failure.
+TEST_F(MisuseTest, ScriptPathTooLong)
+{
+    const std::string name = std::string(5000, 'n') + ".lua";
+    const TarnResult r = RunTarn({"--frames", "1", "--exit-on-error", name}, game.Path().string());
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.err, name + " is missing\n");
+}
+
 }  // namespace
