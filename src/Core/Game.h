@@ -2,6 +2,7 @@
 // The abstract game: owns the window (and, as they arrive, the modules) and
 // runs the main loop. A concrete game supplies Init, Update and Draw.
 
+#include "Audio/Audio.h"
 #include "Core/RunOptions.h"
 #include "Core/Window.h"
 #include "Graphics/Graphics.h"
@@ -39,6 +40,7 @@ protected:
     Graphics graphics;
     Input input;
     IO io;
+    Audio audio;
 
 private:
     // Counts a finished frame; past the frame limit the window is asked to close.
