@@ -1,12 +1,14 @@
 -- Tarn demo game: a walker crosses an arena on background paths, under a
 -- scrolling night sky, while a star spins and a wipe opens the scene. The
 -- player walks the arena too: arrow keys, mouse wheel to zoom (player.lua).
+-- Music, a hum circling the listener, effects on Space and Return (sound.lua).
 -- Its pictures ship in assets.pak, packed from assets/ by tarn-pack at build
 -- time (tools/make-demo-art.py draws them), together with a serif font the
 -- build copies in from the system's DejaVu fonts.
 
 local G, ai = Tarn.Graphics, Tarn.AI
 local player = require("player")
+local sound = require("sound")
 local TILE, TOP = 32, 120
 
 local arena = {
@@ -74,6 +76,7 @@ function Init()
   BuildArena()
   RequestRoute(unit.x, unit.y, 2)
   player.Init({ image = art.walker, arena = arena, tile = TILE, top = TOP, column = 12, row = 8 })
+  sound.Init()
 end
 
 local function UpdateUnit(dt)
@@ -93,6 +96,7 @@ function Update(dt)
   time, frames = time + dt, frames + 1
   UpdateUnit(dt)
   player.Update(dt)
+  sound.Update(dt)
 end
 
 local function DrawArena()
@@ -146,6 +150,7 @@ function Draw()
   DrawArena()
   DrawUnit()
   player.Draw(time)
+  sound.Draw()
 
   -- Frame around the arena.
   G:SetColor(255, 255, 255, 60)

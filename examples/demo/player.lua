@@ -8,7 +8,7 @@ local BODY = 20               -- the square that collides with walls, whatever t
 local MIN_ZOOM, MAX_ZOOM = 1, 5
 
 local player = { x = 0, y = 0, zoom = 2, facing = 1, walking = false }
-local image, arena, tile, top
+local image, arena, tile, top, smallFont
 
 local function IsWall(px, py)
   local column, row = math.floor(px / tile) + 1, math.floor((py - top) / tile) + 1
@@ -28,6 +28,7 @@ function player.Init(setup)
   image, arena, tile, top = setup.image, setup.arena, setup.tile, setup.top
   player.x = (setup.column + 0.5) * tile
   player.y = top + (setup.row + 0.5) * tile
+  smallFont = G:LoadFont("fonts/DejaVuSerif-Bold.ttf", 16)
 end
 
 function player.Update(dt)
@@ -69,6 +70,14 @@ function player.Draw(time)
   G:SetScale(player.zoom * player.facing, player.zoom)
   G:DrawImage(image, player.facing < 0 and left + size or left, upper)
   DrawMarker()
+  -- The pointer in words, along the bottom edge.
+  local buttons = ""
+  for _, name in ipairs({ "MouseLeft", "MouseRight", "MouseMiddle" }) do
+    if input:IsDown(keys[name]) then buttons = buttons .. " " .. name end
+  end
+  G:SetColor(200, 200, 220, 255)
+  G:DrawText(string.format("mouse %d, %d%s      arrows walk, wheel zooms", input:GetMouseX(), input:GetMouseY(),
+                            buttons), 8, G:GetHeight() - 24, smallFont)
 end
 
 return player

@@ -2,6 +2,7 @@
 // The abstract game: owns the window (and, as they arrive, the modules) and
 // runs the main loop. A concrete game supplies Init, Update and Draw.
 
+#include "Audio/Audio.h"
 #include "Core/RunOptions.h"
 #include "Core/Window.h"
 #include "Graphics/Graphics.h"
@@ -40,6 +41,7 @@ protected:
     Graphics graphics;
     Input input;
     IO io;
+    Audio audio;
 
 private:
     // The red screen with the failure text, until the window closes (ErrorScreen.cpp).

@@ -20,7 +20,7 @@ void ScriptedGame::PublishModules()
 {
     // The one list of script modules, in publishing order: a new module is
     // one entry here (and its member in Game).
-    IScriptModule* const modules[] = {&ai, &graphics, &input, &io};
+    IScriptModule* const modules[] = {&ai, &graphics, &input, &io, &audio};
     for (IScriptModule* module : modules) module->Register(luaState.Get());
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+// The script module Tarn.Audio: sound effects decoded into memory and played
+// on recycled voices (see VoicePool), positioned sounds, the listener, three
+// volume levels and one streamed music track.
+//
+// The sound device is opened on the first load. Without one, every call
+// still checks its arguments and loads still hand out the same ids, but
+// nothing plays: play requests answer -1, the music stays silent.
+//
+// Volumes are on a 0 to 100 scale (100: full); below 0 counts as 0, and
+// above 10000 as 10000. Coordinates that are not finite count as 0.
+
+#include "Audio/MusicTrack.h"
+#include "Audio/VoicePool.h"
+#include "Core/IScriptModule.h"
+
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Tarn {
+
+class Audio : public IScriptModule {
+public:
+    Audio();
+    ~Audio() override;
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    void Register(lua_State* L) override;
+
+    // A new id (1, 2, ... in order of successful loads, never reused), or 0
+    // when the file is missing or does not decode (the audio library then
+    // says why on std::cerr). Throws TarnException when the file exists but
+    // cannot be read.
+    int LoadSound(const std::string& path);
+    // Stops the voices playing the sound, then frees it. Unknown ids are ignored.
+    void DeleteSound(int id);
+    // The voice index, 0 when the id names no sound, -1 when no voice could
+    // take it (every voice loops, or there is no sound device).
+    int PlaySound(int id, bool loop);
+    int PlaySound3D(int id, double x, double y, double z, bool loop);
+    // Indices that name no voice are ignored.
+    void StopSound(int voice);
+
+    // Stops the music, then plays the file from its start. A missing or
+    // undecodable file leaves the music stopped. Throws TarnException when
+    // the file exists but cannot be read.
+    void PlayMusic(const std::string& path, bool loop);
+    void StopMusic();
+    // Seconds; both 0 before a track was opened.
+    float GetMusicDuration() const;
+    float GetMusicOffset() const;
+
+    void SetListenerPosition(double x, double y, double z);
+    // A direction, not a point. One with no horizontal part (zero, or
+    // straight up or down) leaves left and right undefined and is ignored.
+    void SetListenerTarget(double x, double y, double z);
+
+    // For voices started from now on.
+    void SetSoundVolume(double volume);
+    // At once, and for later tracks.
+    void SetMusicVolume(double volume);
+    // Applied to everything, on top of the sound and music volumes.
+    void SetGlobalVolume(double volume);
+
+private:
+    // What plays, once the device is open.
+    struct Output {
+        Output();
+        MusicTrack music;
+        VoicePool voices;
+    };
+
+    // The output, opened on first use; null when there is no sound device.
+    Output* OpenOutput();
+    int Play(int id, bool loop, const std::optional<sf::Vector3f>& position);
+
+    // Null buffers stand for sounds loaded while there is no sound device.
+    std::map<int, std::unique_ptr<sf::SoundBuffer>> soundBuffers;
+    int lastSoundId = 0;
+    // After the buffers: its voices stop before the buffers go.
+    std::optional<Output> output;
+    float soundVolume = 100;
+    float musicVolume = 100;
+    // The listener lives in the audio library only while the device is
+    // open: it is kept here and handed over when the device opens.
+    sf::Vector3f listenerPosition{0, 0, 0};
+    sf::Vector3f listenerDirection{0, 0, -1};
+    float globalVolume = 100;
+};
+
+}  // namespace Tarn

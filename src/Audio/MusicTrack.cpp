@@ -1,0 +1,31 @@
+#include "Audio/MusicTrack.h"
+
+#include <utility>
+
+namespace Tarn {
+
+bool MusicTrack::Play(File file, bool loop, float volume)
+{
+    // Stopping rewinds the current track, which reads its bytes: they are
+    // still alive here, and the music lets go of them only once the new
+    // track has opened.
+    music.stop();
+    if (!music.openFromMemory(file.data.data(), file.data.size())) return false;
+    // Moving the file keeps its byte buffer where the music reads it.
+    bytes = std::move(file);
+    opened = true;
+    music.setLoop(loop);
+    music.setVolume(volume);
+    music.play();
+    return true;
+}
+
+void MusicTrack::Stop() { music.stop(); }
+
+void MusicTrack::SetVolume(float volume) { music.setVolume(volume); }
+
+float MusicTrack::GetDuration() const { return music.getDuration().asSeconds(); }
+
+float MusicTrack::GetOffset() const { return opened ? music.getPlayingOffset().asSeconds() : 0.0f; }
+
+}  // namespace Tarn

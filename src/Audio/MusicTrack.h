@@ -1,0 +1,34 @@
+#pragma once
+// One streamed music track and the encoded bytes it streams from.
+//
+// The audio library decodes music piece by piece from those bytes on a
+// thread of its own while it plays, and reads them again whenever it stops or
+// rewinds the track. So the bytes of a track stay alive until another track
+// has been opened in its place, and the music is destroyed before them.
+
+#include "IO/File.h"
+
+#include <SFML/Audio/Music.hpp>
+
+namespace Tarn {
+
+class MusicTrack {
+public:
+    // Opens the file's bytes as the new track and plays it from its start.
+    // False when they do not decode (the audio library says why on
+    // std::cerr): the music then stays stopped and the bytes are dropped.
+    bool Play(File file, bool loop, float volume);
+    void Stop();
+    void SetVolume(float volume);
+
+    // Seconds; 0 before any track was opened.
+    float GetDuration() const;
+    float GetOffset() const;
+
+private:
+    File bytes;  // before music: destroyed after it
+    sf::Music music;
+    bool opened = false;
+};
+
+}  // namespace Tarn

@@ -1,0 +1,198 @@
+// What the engine really plays: OpenAL Soft's `wave` backend records the
+// mixed output into a file instead of a sound card, and each case measures
+// that recording. The backend mixes in real time, so every case plays for
+// about a second; the levels are RMS over the steady part of each sound.
+
+#include "Audio/Audio.h"
+#include "Support/SoundFiles.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr double fullLevel = 0.5 / std::numbers::sqrt2;  // a sine of amplitude 0.5 at gain 1
+
+// OpenAL reads its configuration once per process, before it opens the first
+// device; every device opened later rewrites the same recording.
+const std::filesystem::path& RecordingPath()
+{
+    static const TempFolder folder;
+    static const std::filesystem::path recording = [] {
+        const auto path = folder.Path() / "recording.wav";
+        const auto config = folder.Write("alsoft.conf", WaveRecorderConfig(path));
+        setenv("ALSOFT_CONF", config.c_str(), 1);
+        unsetenv("ALSOFT_DRIVERS");
+        return path;
+    }();
+    return recording;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Lets the mixer play on; returns how long it really took, which a loaded
+// machine may stretch.
+double Pause(double seconds)
+{
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return SecondsSince(start);
+}
+
+class AudioOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        recording = RecordingPath();
+        audio.emplace();
+    }
+
+    // The module closes the device when it goes, which completes the recording.
+    std::vector<float> Finish()
+    {
+        audio.reset();
+        return ReadRecording(recording);
+    }
+
+    int LoadTone(const std::string& name, double seconds)
+    {
+        return audio->LoadSound(files.Write(name, ToneWav(seconds, 0.5)).string());
+    }
+
+    TempFolder files;
+    std::filesystem::path recording;
+    std::optional<Tarn::Audio> audio;
+};
+
+TEST_F(AudioOutputTest, SoundVolumeSetsTheGainOfVoicesStartedLater)
+{
+    const int tone = LoadTone("tone.wav", 0.2);
+    audio->PlaySound(tone, false);
+    Pause(0.4);
+    audio->SetSoundVolume(50);
+    audio->PlaySound(tone, false);
+    Pause(0.4);
+    // A playing voice keeps the volume it started with.
+    audio->PlaySound(LoadTone("long.wav", 0.6), false);
+    Pause(0.2);
+    audio->SetSoundVolume(10);
+    Pause(0.6);
+
+    const auto samples = Finish();
+    const auto bursts = FindBursts(samples);
+    ASSERT_EQ(bursts.size(), 3u);
+    EXPECT_NEAR(bursts[0].end - bursts[0].start, 0.2, 0.03);
+    EXPECT_NEAR(bursts[0].rms, fullLevel, 0.01);
+    EXPECT_NEAR(bursts[1].rms / bursts[0].rms, 0.5, 0.02);
+    const Burst& last = bursts[2];
+    EXPECT_NEAR(last.rms / bursts[0].rms, 0.5, 0.02);
+    EXPECT_NEAR(Level(samples, last.end - 0.15, last.end - 0.05) / bursts[0].rms, 0.5, 0.02);
+}
+
+TEST_F(AudioOutputTest, GlobalVolumeScalesSoundsAndMusic)
+{
+    // Set before the device opens: it must reach the device when it does.
+    audio->SetGlobalVolume(50);
+    const int tone = LoadTone("tone.wav", 0.2);
+    audio->PlaySound(tone, false);
+    Pause(0.4);
+    audio->PlayMusic(files.Write("music.wav", ToneWav(0.2, 0.5)).string(), false);
+    Pause(0.4);
+    audio->SetGlobalVolume(100);
+    audio->PlaySound(tone, false);
+    Pause(0.4);
+
+    const auto bursts = FindBursts(Finish());
+    ASSERT_EQ(bursts.size(), 3u);
+    EXPECT_NEAR(bursts[2].rms, fullLevel, 0.01);
+    EXPECT_NEAR(bursts[0].rms / bursts[2].rms, 0.5, 0.02);
+    EXPECT_NEAR(bursts[1].rms / bursts[2].rms, 0.5, 0.02);
+}
+
+TEST_F(AudioOutputTest, PositionedSoundsFadeWithDistanceAndUnpositionedOnesNever)
+{
+    // A target with no direction is ignored, so the listener keeps facing -z
+    // and distances stay what they are.
+    audio->SetListenerTarget(0, 0, 0);
+    const int tone = LoadTone("tone.wav", 0.2);
+    audio->PlaySound3D(tone, 0, 0, -1, false);
+    Pause(0.4);
+    audio->PlaySound3D(tone, 0, 0, -4, false);
+    Pause(0.4);
+    audio->PlaySound3D(tone, 3, 0, -4, false);
+    Pause(0.4);
+    audio->SetListenerPosition(50, 0, 0);
+    audio->PlaySound(tone, false);
+    Pause(0.4);
+
+    const auto bursts = FindBursts(Finish());
+    ASSERT_EQ(bursts.size(), 4u);
+    EXPECT_NEAR(bursts[0].rms, fullLevel, 0.01);              // distance 1: full gain
+    EXPECT_NEAR(bursts[1].rms / bursts[0].rms, 0.25, 0.015);  // distance 4
+    EXPECT_NEAR(bursts[2].rms / bursts[0].rms, 0.2, 0.015);   // distance 5
+    EXPECT_NEAR(bursts[3].rms / bursts[0].rms, 1.0, 0.03);    // 50 away, unpositioned
+}
+
+TEST_F(AudioOutputTest, LoopingMusicPlaysOnAndTakesItsVolumeAtOnce)
+{
+    const auto track = files.Path() / "loop.ogg";
+    WriteTone(track, 0.3, 0.5);
+    audio->PlayMusic(track.string(), true);
+    const double loudFor = Pause(0.8);
+    audio->SetMusicVolume(20);
+    Pause(0.6);
+
+    const auto samples = Finish();
+    const auto bursts = FindBursts(samples);
+    ASSERT_EQ(bursts.size(), 1u);
+    const Burst& music = bursts[0];
+    // Far past the track's 0.3 seconds, without a gap.
+    EXPECT_GT(music.end - music.start, 1.2);
+    const double loud = Level(samples, music.start + 0.1, music.start + 0.6);
+    const double quiet = Level(samples, music.end - 0.4, music.end - 0.05);
+    EXPECT_NEAR(loud, fullLevel, 0.02);
+    EXPECT_NEAR(quiet / loud, 0.2, 0.02);
+    // The change is heard when it is made, not after the buffered audio. (The
+    // search starts past the burst's first window, which may be partly silent.)
+    double change = music.start + 0.05;
+    while (change < music.end && Level(samples, change, change + 0.01) > (loud + quiet) / 2) change += 0.01;
+    EXPECT_NEAR(change - music.start, loudFor, 0.1);
+}
+
+TEST_F(AudioOutputTest, MusicEndsUnlessItLoopsAndAMissingTrackLeavesSilence)
+{
+    const auto track = files.Path() / "once.flac";
+    WriteTone(track, 0.5, 0.5);
+    const auto started = Clock::now();
+    audio->PlayMusic(track.string(), false);
+    Pause(0.2);
+    const float early = audio->GetMusicOffset();
+    const double earlyElapsed = SecondsSince(started);
+    Pause(0.2);
+    const float later = audio->GetMusicOffset();
+    const double laterElapsed = SecondsSince(started);
+    EXPECT_NEAR(audio->GetMusicDuration(), 0.5, 0.001);
+    Pause(0.6);
+    audio->PlayMusic(files.Write("long.wav", ToneWav(2, 0.5)).string(), true);
+    const double replacedAfter = Pause(0.3);
+    audio->PlayMusic((files.Path() / "missing.ogg").string(), true);
+    Pause(0.6);
+
+    EXPECT_NEAR(early, earlyElapsed, 0.1);
+    EXPECT_NEAR(later - early, laterElapsed - earlyElapsed, 0.1);
+    const auto bursts = FindBursts(Finish());
+    ASSERT_EQ(bursts.size(), 2u);
+    EXPECT_NEAR(bursts[0].end - bursts[0].start, 0.5, 0.05);
+    EXPECT_NEAR(bursts[1].end - bursts[1].start, replacedAfter, 0.1);
+}
+
+}  // namespace
