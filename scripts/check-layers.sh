@@ -8,7 +8,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 lua='#include <(lua\.hpp|lua\.h|lauxlib\.h|lualib\.h)>'
-platform='#include <(GL/|SFML/|X11/)'
+platform='#include <(GL/|SFML/|X11/|AL/)'
 modules='#include "(Graphics|IO|AI|Audio|Input)/'
 
 # The files that must not match: everything under src except the allowed ones.
