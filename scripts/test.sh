@@ -102,7 +102,8 @@ fuzz() {
        --target "$1"; then
     local corpus
     corpus=$(mktemp -d)
-    if ./build-fuzz/"$1" -max_total_time="$3" -print_final_stats=1 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/ \
+    if UBSAN_OPTIONS="$UBSAN_OPTIONS:suppressions=$PWD/tests/fuzz/ubsan-stb.supp" \
+       ./build-fuzz/"$1" -max_total_time="$3" -print_final_stats=1 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/ \
          "$corpus" "$2" > build-fuzz/"$1".log 2>&1; then
       tail -n 12 build-fuzz/"$1".log
       passed=$((passed + 1))
