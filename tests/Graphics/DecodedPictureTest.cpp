@@ -33,6 +33,14 @@ std::string Declaring(std::string png, std::uint32_t width, std::uint32_t height
     return png;
 }
 
+// The same file with its first chunk after the header (the image data)
+// declaring length bytes.
+std::string DataChunkOf(std::string png, std::uint32_t length)
+{
+    for (int i = 0; i < 4; ++i) png[33 + i] = static_cast<char>(length >> (24 - 8 * i));
+    return png;
+}
+
 DecodedPicture Decode(const std::string& bytes, int largestSide = 4096, long long budget = DecodedPicture::pixelBudget)
 {
     return DecodedPicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
@@ -68,6 +76,9 @@ TEST(DecodedPictureTest, RefusalsComeBeforeDecoding)
         {"empty", "", 4096, DecodedPicture::pixelBudget, "empty file"},
         {"garbage", "not a picture, not at all", 4096, DecodedPicture::pixelBudget, nullptr},
         {"truncated", small.substr(0, 40), 4096, DecodedPicture::pixelBudget, nullptr},
+        // The decoder would reserve the chunk's 2 GB before finding the file too short.
+        {"a 2 GB chunk in a small file", DataChunkOf(small, 0x7FFF0000), 4096, DecodedPicture::pixelBudget,
+         "corrupt PNG (a chunk runs past the end of the file)"},
     };
     for (const auto& c : cases) {
         const DecodedPicture picture = Decode(c.bytes, c.largestSide, c.budget);
