@@ -113,7 +113,9 @@ void Window::Retitle(const std::string& title)
 void Window::Create()
 {
     const sf::Uint32 style = mode.fullscreen ? sf::Style::Fullscreen : (sf::Style::Resize | sf::Style::Close);
-    window.create(videoMode, mode.title, style, sf::ContextSettings(24, 8, 0));
+    // No depth and no stencil buffer: nothing is drawn with them, and a
+    // software rasteriser pays for clearing and carrying them in every frame.
+    window.create(videoMode, mode.title, style, sf::ContextSettings(0, 0, 0));
     window.setVerticalSyncEnabled(false);
     window.setActive(true);
     SetViewport();
