@@ -150,7 +150,9 @@ void Window::Create()
     // X refuses requests past its size limit and ends the program: a title
     // longer than any window shows is cut.
     const std::string title = mode.title.substr(0, maxTitleLength);
-    window.create(videoMode, title, style, sf::ContextSettings(24, 8, 0));
+    // No depth and no stencil buffer: nothing is drawn with them, and a
+    // software rasteriser pays for clearing and carrying them in every frame.
+    window.create(videoMode, title, style, sf::ContextSettings(0, 0, 0));
     window.setVerticalSyncEnabled(false);
     window.setActive(true);
     SetViewport();

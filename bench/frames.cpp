@@ -1,0 +1,223 @@
+// Frames per second as the player sees them: every scene of frames/scenes.lua
+// run as a whole game by the real `tarn` program, by LOVE 11 (stock loop
+// without its 1 ms sleep) and by the ceiling (bench_frames_ceiling: the same
+// scene from C++ straight into OpenGL), each timed from one event pump to the
+// next, buffer swap included. The three runs of a case alternate, round after
+// round, so drift of a noisy machine touches all alike; each figure is the
+// median over the rounds.
+//
+// The second group of columns is the submit time: the median time of the
+// script's Draw plus the flushes (for Tarn measured in this process on the
+// same game script, for LOVE and the ceiling by the programs themselves).
+// It shows how much of a frame the engine spends before the driver's
+// rasteriser takes over at the buffer swap.
+//
+// Needs an X server. Usage:
+//   bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene...]
+
+#include "Core/LuaState.h"
+#include "Core/Window.h"
+#include "Graphics/Graphics.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::string benchDir = TARN_BENCH_DIR;
+
+struct Case {
+    std::string scene;
+    int count;
+};
+
+struct Settings {
+    int frames = 200;
+    int warmup = 20;
+    int rounds = 3;
+    std::vector<std::string> only;  // empty: every scene
+};
+
+// What one program reported: whole-frame rate and submit time.
+struct Figures {
+    double fps = 0;        // 0: the program did not run or did not report
+    double submitMs = -1;  // below 0: not reported
+};
+
+// -1 for no values at all.
+double Median(std::vector<double> values)
+{
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The cases in the order of the scene table.
+std::vector<Case> ReadCases(LuaState& lua, const Settings& settings)
+{
+    std::vector<Case> cases;
+    lua_State* L = lua.Get();
+    if (luaL_dofile(L, (benchDir + "/frames/scenes.lua").c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
+        std::exit(1);
+    }
+    for (int i = 1;; ++i) {
+        lua_rawgeti(L, -1, i);  // Stack: scenes, scene
+        if (lua_isnil(L, -1)) break;
+        lua_getfield(L, -1, "name");
+        const std::string name = lua_tostring(L, -1);
+        lua_getfield(L, -2, "counts");  // Stack: scenes, scene, name, counts
+        const bool wanted =
+            settings.only.empty() || std::find(settings.only.begin(), settings.only.end(), name) != settings.only.end();
+        for (int j = 1; wanted; ++j) {
+            lua_rawgeti(L, -1, j);
+            const bool present = lua_isnumber(L, -1) != 0;
+            if (present) cases.push_back({name, static_cast<int>(lua_tointeger(L, -1))});
+            lua_pop(L, 1);
+            if (!present) break;
+        }
+        lua_pop(L, 3);  // Stack: scenes
+    }
+    lua_settop(L, 0);
+    return cases;
+}
+
+// Runs one program with the case in its environment and reads its report line.
+Figures RunProgram(const std::string& command)
+{
+    Figures figures;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) {
+            int frames = 0;
+            double seconds = 0, submit = -1;
+            const int read = std::sscanf(line, "frames %d seconds %lf submit %lf", &frames, &seconds, &submit);
+            if (read >= 2 && seconds > 0) figures = {frames / seconds, submit};
+        }
+        pclose(pipe);
+    }
+    return figures;
+}
+
+// The Tarn game's own Draw plus the end of the frame, in this process.
+double TarnSubmitMs(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, const Settings& settings)
+{
+    lua.DoFile(benchDir + "/frames/tarn/main.lua");
+    if (!lua.Call("Init")) {
+        std::fprintf(stderr, "%s\n", lua.GetLastError().c_str());
+        std::exit(1);
+    }
+    std::vector<double> times;
+    for (int frame = 0; frame < settings.warmup + settings.frames; ++frame) {
+        window.ProcessEvents(nullptr);
+        window.Clear(0, 0, 0);
+        const auto begin = Clock::now();
+        if (!lua.Call("Draw")) {
+            std::fprintf(stderr, "%s\n", lua.GetLastError().c_str());
+            std::exit(1);
+        }
+        graphics.EndFrame();
+        if (frame >= settings.warmup)
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        window.Display();
+    }
+    return Median(times);
+}
+
+// One column of the table; "-" for what was not measured (below 0).
+void PrintCell(double value, int decimals)
+{
+    if (value >= 0)
+        std::printf(" %9.*f", decimals, value);
+    else
+        std::printf(" %9s", "-");
+}
+
+Settings ParseSettings(int argc, char** argv)
+{
+    Settings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--quick") {
+            settings = {60, 10, 1, settings.only};
+        } else if (option == "--frames" && hasValue) {
+            settings.frames = std::max(1, std::atoi(argv[++i]));
+        } else if (option == "--warmup" && hasValue) {
+            settings.warmup = std::max(0, std::atoi(argv[++i]));
+        } else if (option == "--rounds" && hasValue) {
+            settings.rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (option[0] == '-') {
+            std::fprintf(stderr, "Usage: bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene...]\n");
+            std::exit(1);
+        } else {
+            settings.only.push_back(option);
+        }
+    }
+    return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Settings settings = ParseSettings(argc, argv);
+    const bool haveLove = std::system("command -v love > /dev/null 2>&1") == 0;
+    if (!haveLove) std::printf("(LOVE not installed: apt-get install love)\n");
+
+    LuaState lua;
+    const std::vector<Case> cases = ReadCases(lua, settings);
+    Tarn::Window window;
+    Tarn::Graphics graphics(&window);
+    graphics.Register(lua.Get());
+
+    setenv("BENCH_SCENES", (benchDir + "/frames/scenes.lua").c_str(), 1);
+    setenv("BENCH_WARMUP", std::to_string(settings.warmup).c_str(), 1);
+    setenv("BENCH_FRAMES", std::to_string(settings.frames).c_str(), 1);
+    const std::string programs[3] = {
+        std::string(TARN_BINARY) + " --exit-on-error '" + benchDir + "/frames/tarn'",
+        haveLove ? "love '" + benchDir + "/frames/love'" : "",
+        std::string(TARN_CEILING_BINARY) + " \"$BENCH_SCENE\" \"$BENCH_COUNT\" \"$BENCH_WARMUP\" \"$BENCH_FRAMES\"",
+    };
+
+    std::printf("whole frames: %d after %d warm-up, median of %d interleaved rounds\n", settings.frames,
+                settings.warmup, settings.rounds);
+    std::printf("%-12s %6s | %9s %9s %9s | %9s %9s | %9s %9s %9s\n", "scene", "N", "Tarn fps", "LOVE fps", "ceil fps",
+                "Tarn/LOVE", "Tarn/ceil", "Tarn ms", "LOVE ms", "ceil ms");
+    for (const Case& scene : cases) {
+        setenv("BENCH_SCENE", scene.scene.c_str(), 1);
+        setenv("BENCH_COUNT", std::to_string(scene.count).c_str(), 1);
+        std::vector<double> fps[3], submits[3];
+        for (int round = 0; round < settings.rounds; ++round)
+            for (int program = 0; program < 3; ++program) {
+                if (programs[program].empty()) continue;
+                const Figures figures = RunProgram(programs[program]);
+                if (figures.fps <= 0) continue;
+                fps[program].push_back(figures.fps);
+                if (figures.submitMs >= 0) submits[program].push_back(figures.submitMs);
+            }
+        const double tarn = Median(fps[0]), love = Median(fps[1]), ceiling = Median(fps[2]);
+        std::printf("%-12s %6d |", scene.scene.c_str(), scene.count);
+        PrintCell(tarn, 1);
+        PrintCell(love, 1);
+        PrintCell(ceiling, 1);
+        std::printf(" |");
+        PrintCell(love > 0 && tarn > 0 ? tarn / love : -1, 2);
+        PrintCell(ceiling > 0 && tarn > 0 ? tarn / ceiling : -1, 2);
+        std::printf(" |");
+        PrintCell(TarnSubmitMs(window, graphics, lua, settings), 3);
+        PrintCell(Median(submits[1]), 3);
+        PrintCell(Median(submits[2]), 3);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,165 @@
+// The ceiling of the whole-frame benchmark: the scenes of frames/scenes.lua
+// drawn by a minimal C++ program straight into OpenGL, through the engine's
+// window (so with its context settings) and its 20-byte vertex, one
+// glDrawArrays per run of quads of one texture. No Lua, no module, no
+// per-call bookkeeping: what is left is the driver's cost of the scene.
+//
+// Usage: bench_frames_ceiling SCENE COUNT WARMUP FRAMES
+// Prints "frames <n> seconds <s> submit <median ms of drawing the scene>",
+// measured as the game loop measures frames (from one event pump to the next),
+// or exits with 2 for a scene it does not know.
+
+#include "Core/Window.h"
+#include "Graphics/Vertex.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+GLuint MakeSquare(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 16 * 16; ++i) pixels.insert(pixels.end(), {r, g, b, 255});
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // The engine's texture state: 8-bit RGBA, clamped to the edge, linear filtering.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return name;
+}
+
+// Quads of one texture at a time, drawn when the texture changes or at the end.
+class Batch {
+public:
+    void Use(GLuint texture)
+    {
+        if (texture == bound) return;
+        Flush();
+        glBindTexture(GL_TEXTURE_2D, texture);
+        bound = texture;
+    }
+
+    // A 16 x 16 sprite at (x, y), scaled about its centre and then rotated.
+    void Add(int x, int y, Tarn::Color color, float angle = 0, float scale = 1)
+    {
+        const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+        const int centreX = x + static_cast<int>(8 * scale), centreY = y + static_cast<int>(8 * scale);
+        const int corners[4][2] = {{-8, -8}, {8, -8}, {8, 8}, {-8, 8}};
+        for (const auto& corner : corners) {
+            const auto px = static_cast<int>(c * corner[0] - s * corner[1]);
+            const auto py = static_cast<int>(s * corner[0] + c * corner[1]);
+            vertices.push_back(
+                {centreX + px, centreY + py, corner[0] < 0 ? 0.0f : 1.0f, corner[1] < 0 ? 0.0f : 1.0f, color});
+        }
+    }
+
+    void Flush()
+    {
+        if (vertices.empty()) return;
+        const auto* base = reinterpret_cast<const char*>(vertices.data());
+        glVertexPointer(2, GL_INT, sizeof(Tarn::Vertex), base);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Tarn::Vertex), base + 8);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Tarn::Vertex), base + 16);
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
+        vertices.clear();
+    }
+
+private:
+    GLuint bound = 0;
+    std::vector<Tarn::Vertex> vertices;
+};
+
+int X(int i, int frame) { return (i * 37 + frame) % 784; }
+int Y(int i) { return (i * 53) % 584; }
+
+const Tarn::Color white{255, 255, 255, 255};
+
+// The scenes of frames/scenes.lua, by name.
+struct Scene {
+    const char* name;
+    void (*draw)(Batch& batch, const GLuint images[2], int count, int frame);
+};
+
+const Scene scenes[] = {
+    {"empty", [](Batch&, const GLuint*, int, int) {}},
+    {"plain",
+     [](Batch& batch, const GLuint* images, int count, int frame) {
+         batch.Use(images[0]);
+         for (int i = 1; i <= count; ++i) batch.Add(X(i, frame), Y(i), white);
+     }},
+    {"tinted",
+     [](Batch& batch, const GLuint* images, int count, int frame) {
+         batch.Use(images[0]);
+         for (int i = 1; i <= count; ++i)
+             batch.Add(X(i, frame), Y(i), {static_cast<std::uint8_t>(i % 256), 128, 255, 204});
+     }},
+    {"rotated",
+     [](Batch& batch, const GLuint* images, int count, int frame) {
+         batch.Use(images[0]);
+         for (int i = 1; i <= count; ++i) batch.Add(X(i, frame), Y(i), white, static_cast<float>(i * 0.01), 1.5f);
+     }},
+    {"alternating",
+     [](Batch& batch, const GLuint* images, int count, int frame) {
+         for (int i = 1; i <= count; ++i) {
+             batch.Use(images[i % 2 == 0 ? 0 : 1]);
+             batch.Add(X(i, frame), Y(i), white);
+         }
+     }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "Usage: bench_frames_ceiling SCENE COUNT WARMUP FRAMES\n");
+        return 1;
+    }
+    const auto scene = std::find_if(std::begin(scenes), std::end(scenes),
+                                    [&](const Scene& known) { return std::strcmp(known.name, argv[1]) == 0; });
+    if (scene == std::end(scenes)) return 2;
+    const int count = std::atoi(argv[2]), warmup = std::atoi(argv[3]), frames = std::atoi(argv[4]);
+
+    Tarn::Window window;
+    const GLuint images[2] = {MakeSquare(255, 128, 0), MakeSquare(0, 128, 255)};
+    Batch batch;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+
+    // As in the games: the first frame time covers start-up, then the warm-up.
+    double seconds = 0;
+    std::vector<double> submits;
+    for (int frame = 1; frame <= warmup + frames + 1; ++frame) {
+        const float dt = window.ProcessEvents(nullptr);
+        if (frame > warmup + 1) seconds += dt;
+        if (frame == warmup + frames + 1) break;
+        window.Clear(0, 0, 0);
+        const auto begin = Clock::now();
+        scene->draw(batch, images, count, frame);
+        batch.Flush();
+        if (frame > warmup) submits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        window.Display();
+    }
+    std::sort(submits.begin(), submits.end());
+    std::printf("frames %d seconds %.6f submit %.4f\n", frames, seconds, submits[submits.size() / 2]);
+    glDeleteTextures(2, images);
+    return 0;
+}
