@@ -70,5 +70,17 @@ return {
       for i = 1, count do G.draw(i % 2 == 0 and first or second, X(i, frame), Y(i)) end
     end,
   },
-  -- text: 500 strings of 40 characters per frame, once Tarn draws text.
+  {
+    -- 500 strings of 40 characters per frame in each engine's built-in font
+    -- (Tarn's is 32 pixels, LOVE's 12: Tarn fills about 7 times the pixels).
+    name = "text", counts = {500},
+    tarn = function(G, images, count, frame)
+      local line = "The quick brown fox jumps over 13 dogs!?"
+      for i = 1, count do G:DrawText(line, (i * 37 + frame) % 500, Y(i), 0) end
+    end,
+    love = function(G, images, count, frame)
+      local line = "The quick brown fox jumps over 13 dogs!?"
+      for i = 1, count do G.print(line, (i * 37 + frame) % 500, Y(i)) end
+    end,
+  },
 }
