@@ -17,6 +17,19 @@ namespace Tarn {
 
 namespace {
 
+// An image or font made from a file found through the file system; null when
+// the file is missing or its bytes are refused. The file's bytes are freed
+// before the caller stores the texture.
+template <typename T, typename... Settings>
+std::unique_ptr<T> LoadTexture(const std::string& path, Settings... settings)
+{
+    const File file = Filesystem::Instance().Open(path);
+    if (!file.IsValid()) return nullptr;
+    auto texture = std::make_unique<T>();
+    if (!texture->LoadFromMemory(file.data.data(), file.GetSize(), settings...)) return nullptr;
+    return texture;
+}
+
 std::uint8_t ClampByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
 }  // namespace
@@ -97,13 +110,8 @@ void Graphics::Sleep(float seconds)
 
 int Graphics::LoadImage(const std::string& path)
 {
-    std::unique_ptr<Image> image;
-    {
-        const File file = Filesystem::Instance().Open(path);
-        if (!file.IsValid()) return 0;
-        image = std::make_unique<Image>();
-        if (!image->LoadFromMemory(file.data.data(), file.GetSize())) return 0;
-    }
+    std::unique_ptr<Image> image = LoadTexture<Image>(path);
+    if (!image) return 0;
     images[++lastImageHandle] = std::move(image);
     return lastImageHandle;
 }
@@ -191,13 +199,8 @@ int Graphics::GetImageHeight(int handle) const
 int Graphics::LoadFont(const std::string& path, int size)
 {
     if (size < 0) return 0;
-    std::unique_ptr<Font> font;
-    {
-        const File file = Filesystem::Instance().Open(path);
-        if (!file.IsValid()) return 0;
-        font = std::make_unique<Font>();
-        if (!font->LoadFromMemory(file.data.data(), file.GetSize(), size)) return 0;
-    }
+    std::unique_ptr<Font> font = LoadTexture<Font>(path, size);
+    if (!font) return 0;
     fonts[++lastFontHandle] = std::move(font);
     return lastFontHandle;
 }

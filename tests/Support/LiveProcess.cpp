@@ -1,24 +1,14 @@
 #include "Support/LiveProcess.h"
 
-#include <fcntl.h>
+#include "Support/TarnProcess.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 constexpr auto pollInterval = std::chrono::milliseconds(5);
 
@@ -26,30 +16,9 @@ constexpr auto pollInterval = std::chrono::milliseconds(5);
 
 LiveProcess::LiveProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingFolder, const std::map<std::string, std::string>& environment)
+    : child(StartProgram(program, arguments, workingFolder, environment, (capture.Path() / "out").string(),
+                         (capture.Path() / "err").string()))
 {
-    const std::string outPath = (capture.Path() / "out").string();
-    const std::string errPath = (capture.Path() / "err").string();
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-
-    child = fork();
-    if (child == 0) {
-        for (const auto& [name, value] : environment) {
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        if (chdir(workingFolder.c_str()) != 0) _exit(126);
-        dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        dup2(open("/dev/null", O_RDONLY), 0);
-        std::vector<char*> pointers;
-        for (auto& a : argv) pointers.push_back(a.data());
-        pointers.push_back(nullptr);
-        execv(pointers[0], pointers.data());
-        _exit(127);
-    }
 }
 
 LiveProcess::~LiveProcess()
@@ -59,9 +28,9 @@ LiveProcess::~LiveProcess()
     Wait(std::chrono::seconds(10));
 }
 
-std::string LiveProcess::Out() const { return ReadWhole(capture.Path() / "out"); }
+std::string LiveProcess::Out() const { return ReadWholeFile((capture.Path() / "out").string()); }
 
-std::string LiveProcess::Err() const { return ReadWhole(capture.Path() / "err"); }
+std::string LiveProcess::Err() const { return ReadWholeFile((capture.Path() / "err").string()); }
 
 bool LiveProcess::Running()
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the real tarn binary (or another of ours) and collects what it wrote and how it ended.
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -22,3 +24,13 @@ inline TarnResult RunTarn(const std::vector<std::string>& arguments, const std::
 {
     return RunProgram(TARN_BINARY, arguments, workingFolder, environment);
 }
+
+// Starts program with the arguments in workingFolder, its standard output and
+// error written to the files outPath and errPath, its input from /dev/null;
+// environment as for RunProgram. Returns the child's process id.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingFolder, const std::map<std::string, std::string>& environment,
+                   const std::string& outPath, const std::string& errPath);
+
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
