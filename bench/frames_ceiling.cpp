@@ -1,7 +1,9 @@
 // The ceiling of the whole-frame benchmark: the scenes of frames/scenes.lua
 // drawn by a minimal C++ program straight into OpenGL, through the engine's
 // window (so with its context settings) and its 20-byte vertex, one
-// glDrawArrays per run of quads of one texture. No Lua, no module, no
+// glDrawArrays per run of quads of one texture. Both sprites lie in one
+// texture, each with a border repeating its edge as the engine keeps small
+// images, so two sprites in turn are still one draw. No Lua, no module, no
 // per-call bookkeeping: what is left is the driver's cost of the scene.
 //
 // Usage: bench_frames_ceiling SCENE COUNT WARMUP FRAMES
@@ -26,10 +28,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-GLuint MakeSquare(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+// A 16 x 16 square in a texture shared with others.
+struct Sprite {
+    GLuint texture;
+    float s0, t0, s1, t1;
+};
+
+constexpr int cell = 18;  // a square and its border
+
+// Two squares, orange and blue, side by side in one 36 x 18 texture.
+GLuint MakeSheet()
 {
     std::vector<std::uint8_t> pixels;
-    for (int i = 0; i < 16 * 16; ++i) pixels.insert(pixels.end(), {r, g, b, 255});
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < 2 * cell; ++x) {
+            if (x < cell)
+                pixels.insert(pixels.end(), {255, 128, 0, 255});
+            else
+                pixels.insert(pixels.end(), {0, 128, 255, 255});
+        }
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -38,32 +55,36 @@ GLuint MakeSquare(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2 * cell, cell, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return name;
+}
+
+Sprite SquareOf(GLuint sheet, int index)
+{
+    const float width = 2 * cell, height = cell;
+    const auto left = static_cast<float>(index * cell + 1);
+    return {sheet, left / width, 1 / height, (left + 16) / width, 17 / height};
 }
 
 // Quads of one texture at a time, drawn when the texture changes or at the end.
 class Batch {
 public:
-    void Use(GLuint texture)
-    {
-        if (texture == bound) return;
-        Flush();
-        glBindTexture(GL_TEXTURE_2D, texture);
-        bound = texture;
-    }
-
     // A 16 x 16 sprite at (x, y), scaled about its centre and then rotated.
-    void Add(int x, int y, Tarn::Color color, float angle = 0, float scale = 1)
+    void Add(const Sprite& sprite, int x, int y, Tarn::Color color, float angle = 0, float scale = 1)
     {
+        if (sprite.texture != bound) {
+            Flush();
+            glBindTexture(GL_TEXTURE_2D, sprite.texture);
+            bound = sprite.texture;
+        }
         const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
         const int centreX = x + static_cast<int>(8 * scale), centreY = y + static_cast<int>(8 * scale);
         const int corners[4][2] = {{-8, -8}, {8, -8}, {8, 8}, {-8, 8}};
         for (const auto& corner : corners) {
             const auto px = static_cast<int>(c * corner[0] - s * corner[1]);
             const auto py = static_cast<int>(s * corner[0] + c * corner[1]);
-            vertices.push_back(
-                {centreX + px, centreY + py, corner[0] < 0 ? 0.0f : 1.0f, corner[1] < 0 ? 0.0f : 1.0f, color});
+            vertices.push_back({centreX + px, centreY + py, corner[0] < 0 ? sprite.s0 : sprite.s1,
+                                corner[1] < 0 ? sprite.t0 : sprite.t1, color});
         }
     }
 
@@ -91,33 +112,28 @@ const Tarn::Color white{255, 255, 255, 255};
 // The scenes of frames/scenes.lua, by name.
 struct Scene {
     const char* name;
-    void (*draw)(Batch& batch, const GLuint images[2], int count, int frame);
+    void (*draw)(Batch& batch, const Sprite sprites[2], int count, int frame);
 };
 
 const Scene scenes[] = {
-    {"empty", [](Batch&, const GLuint*, int, int) {}},
+    {"empty", [](Batch&, const Sprite*, int, int) {}},
     {"plain",
-     [](Batch& batch, const GLuint* images, int count, int frame) {
-         batch.Use(images[0]);
-         for (int i = 1; i <= count; ++i) batch.Add(X(i, frame), Y(i), white);
+     [](Batch& batch, const Sprite* sprites, int count, int frame) {
+         for (int i = 1; i <= count; ++i) batch.Add(sprites[0], X(i, frame), Y(i), white);
      }},
     {"tinted",
-     [](Batch& batch, const GLuint* images, int count, int frame) {
-         batch.Use(images[0]);
+     [](Batch& batch, const Sprite* sprites, int count, int frame) {
          for (int i = 1; i <= count; ++i)
-             batch.Add(X(i, frame), Y(i), {static_cast<std::uint8_t>(i % 256), 128, 255, 204});
+             batch.Add(sprites[0], X(i, frame), Y(i), {static_cast<std::uint8_t>(i % 256), 128, 255, 204});
      }},
     {"rotated",
-     [](Batch& batch, const GLuint* images, int count, int frame) {
-         batch.Use(images[0]);
-         for (int i = 1; i <= count; ++i) batch.Add(X(i, frame), Y(i), white, static_cast<float>(i * 0.01), 1.5f);
+     [](Batch& batch, const Sprite* sprites, int count, int frame) {
+         for (int i = 1; i <= count; ++i)
+             batch.Add(sprites[0], X(i, frame), Y(i), white, static_cast<float>(i * 0.01), 1.5f);
      }},
     {"alternating",
-     [](Batch& batch, const GLuint* images, int count, int frame) {
-         for (int i = 1; i <= count; ++i) {
-             batch.Use(images[i % 2 == 0 ? 0 : 1]);
-             batch.Add(X(i, frame), Y(i), white);
-         }
+     [](Batch& batch, const Sprite* sprites, int count, int frame) {
+         for (int i = 1; i <= count; ++i) batch.Add(sprites[i % 2 == 0 ? 0 : 1], X(i, frame), Y(i), white);
      }},
 };
 
@@ -135,7 +151,8 @@ int main(int argc, char** argv)
     const int count = std::atoi(argv[2]), warmup = std::atoi(argv[3]), frames = std::atoi(argv[4]);
 
     Tarn::Window window;
-    const GLuint images[2] = {MakeSquare(255, 128, 0), MakeSquare(0, 128, 255)};
+    const GLuint sheet = MakeSheet();
+    const Sprite sprites[2] = {SquareOf(sheet, 0), SquareOf(sheet, 1)};
     Batch batch;
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -153,13 +170,13 @@ int main(int argc, char** argv)
         if (frame == warmup + frames + 1) break;
         window.Clear(0, 0, 0);
         const auto begin = Clock::now();
-        scene->draw(batch, images, count, frame);
+        scene->draw(batch, sprites, count, frame);
         batch.Flush();
         if (frame > warmup) submits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         window.Display();
     }
     std::sort(submits.begin(), submits.end());
     std::printf("frames %d seconds %.6f submit %.4f\n", frames, seconds, submits[submits.size() / 2]);
-    glDeleteTextures(2, images);
+    glDeleteTextures(1, &sheet);
     return 0;
 }

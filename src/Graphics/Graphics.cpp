@@ -17,15 +17,14 @@ namespace Tarn {
 
 namespace {
 
-// An image or font made from a file found through the file system; null when
-// the file is missing or its bytes are refused. The file's bytes are freed
-// before the caller stores the texture.
+// An image or font loaded from a file found through the file system; null
+// when the file is missing or its bytes are refused. The file's bytes are
+// freed before the caller stores the texture.
 template <typename T, typename... Settings>
-std::unique_ptr<T> LoadTexture(const std::string& path, Settings... settings)
+std::unique_ptr<T> LoadTexture(std::unique_ptr<T> texture, const std::string& path, Settings... settings)
 {
     const File file = Filesystem::Instance().Open(path);
     if (!file.IsValid()) return nullptr;
-    auto texture = std::make_unique<T>();
     if (!texture->LoadFromMemory(file.data.data(), file.GetSize(), settings...)) return nullptr;
     return texture;
 }
@@ -108,21 +107,40 @@ void Graphics::Sleep(float seconds)
     sf::sleep(sf::milliseconds(static_cast<int>(std::min(seconds, longest) * 1000.0f)));
 }
 
-int Graphics::LoadImage(const std::string& path)
+void Graphics::UseShortcuts(bool on)
 {
-    std::unique_ptr<Image> image = LoadTexture<Image>(path);
+    shareImages = on;
+    quads.UseShortcuts(on);
+}
+
+int Graphics::AddImage(std::unique_ptr<Image> image)
+{
     if (!image) return 0;
     images[++lastImageHandle] = std::move(image);
     return lastImageHandle;
 }
 
+int Graphics::LoadImage(const std::string& path)
+{
+    return AddImage(LoadTexture(std::make_unique<Image>(shareImages ? &atlas : nullptr), path));
+}
+
 int Graphics::CreateImage(int width, int height)
 {
     if (width <= 0 || height <= 0) return 0;
-    auto image = std::make_unique<Image>();
+    auto image = std::make_unique<Image>(shareImages ? &atlas : nullptr);
     if (!image->Create(width, height)) return 0;
-    images[++lastImageHandle] = std::move(image);
-    return lastImageHandle;
+    return AddImage(std::move(image));
+}
+
+void Graphics::DropSharedCopy(Image& image)
+{
+    const ImageAtlas::Slot* copy = image.GetSharedCopy();
+    if (copy == nullptr) return;
+    // The freed slot may be filled by the next image, and an emptied page
+    // deleted, while earlier draws from it still wait in the batch.
+    quads.ForgetTexture(*copy->page);
+    image.DropSharedCopy();
 }
 
 void Graphics::DeleteImage(int handle)
@@ -130,6 +148,7 @@ void Graphics::DeleteImage(int handle)
     const auto found = images.find(handle);
     if (found == images.end()) return;
     quads.ForgetTexture(*found->second);
+    DropSharedCopy(*found->second);
     if (lastFound.handle == handle) lastFound = {};
     images.erase(found);
 }
@@ -155,8 +174,11 @@ void Graphics::DrawQuad(int handle, int x1, int y1, int x2, int y2, int x3, int 
 
 void Graphics::DrawParallax(int handle, int x, int y, int width, int height, int offsetX, int offsetY)
 {
-    const Image* image = FindImage(handle);
+    Image* image = FindImage(handle);
     if (image == nullptr) return;
+    // The own texture repeats from now on, which the shared copy's clamped
+    // border cannot show.
+    DropSharedCopy(*image);
     UseQuads();
     quads.DrawParallax(*image, x, y, width, height, offsetX, offsetY, color);
     ResetDrawState();
@@ -173,14 +195,23 @@ void Graphics::DrawTransition(int handle, float threshold)
 
 void Graphics::SetImageFiltering(int handle, bool smooth)
 {
-    if (Image* image = FindImage(handle)) image->SetSmooth(smooth);
+    Image* image = FindImage(handle);
+    if (image == nullptr) return;
+    // Draws already made keep the filtering they were made with.
+    quads.FlushTexture(*image);
+    image->SetSmooth(smooth);
 }
 
 void Graphics::SetImagePixel(int handle, int x, int y)
 {
     Image* image = FindImage(handle);
     if (image == nullptr) return;
-    if (x >= 0 && y >= 0) image->SetPixel(x, y, color);
+    if (x >= 0 && y >= 0) {
+        // Draws already made show the texel as it was.
+        quads.FlushTexture(*image);
+        if (const ImageAtlas::Slot* copy = image->GetSharedCopy()) quads.FlushTexture(*copy->page);
+        image->SetPixel(x, y, color);
+    }
     ResetDrawState();
 }
 
@@ -199,7 +230,7 @@ int Graphics::GetImageHeight(int handle) const
 int Graphics::LoadFont(const std::string& path, int size)
 {
     if (size < 0) return 0;
-    std::unique_ptr<Font> font = LoadTexture<Font>(path, size);
+    std::unique_ptr<Font> font = LoadTexture(std::make_unique<Font>(), path, size);
     if (!font) return 0;
     fonts[++lastFontHandle] = std::move(font);
     return lastFontHandle;

@@ -66,6 +66,13 @@ public:
     int GetWidth() const;
     int GetHeight() const;
 
+    // The drawing shortcuts that change no pixel (on by default): small
+    // images loaded or created from now on get a copy in a shared texture,
+    // and draws at one texel per pixel sample the nearest texel. Off, every
+    // draw samples the image's own texture with its own filter: the
+    // reference the shortcuts are checked against.
+    void UseShortcuts(bool on);
+
     // Draw calls handed to OpenGL so far, both renderers together.
     long long GetDrawCalls() const { return quads.GetStats().drawCalls + primitives.GetStats().drawCalls; }
 
@@ -73,6 +80,10 @@ private:
     enum class BatchMode { None, Quads, Primitives };
 
     Image* FindImage(int handle) const;
+    // Adds an image to the table and gives its handle.
+    int AddImage(std::unique_ptr<Image> image);
+    // Frees an image's shared copy once what is queued from its page is drawn.
+    void DropSharedCopy(Image& image);
     // The font a measurement uses: the default one for 0 and below, none
     // for a positive handle not in the table.
     const Font* MeasuringFont(int handle);
@@ -86,6 +97,9 @@ private:
     Window* window;
     Color color;
     Rect sourceRect;
+    // Declared before the images, which give their slots back when they go.
+    ImageAtlas atlas;
+    bool shareImages = true;  // with the shortcuts
     std::map<int, std::unique_ptr<Image>> images;
     int lastImageHandle = 0;
     std::map<int, std::unique_ptr<Font>> fonts;

@@ -17,6 +17,25 @@ int LargestTextureSide()
 
 }  // namespace
 
+Image::Image(ImageAtlas* atlas) : atlas(atlas) {}
+
+Image::~Image() { DropSharedCopy(); }
+
+void Image::DropSharedCopy()
+{
+    if (sharedCopy) atlas->Remove(*sharedCopy);
+    sharedCopy.reset();
+}
+
+void Image::Share(const std::uint8_t* pixels)
+{
+    DropSharedCopy();
+    // The copy's border repeats the edge like a clamped texture, which a
+    // power-of-two storage with its transparent margin does not do.
+    if (atlas != nullptr && GetTextureWidth() == GetWidth() && GetTextureHeight() == GetHeight())
+        sharedCopy = atlas->Add(GetWidth(), GetHeight(), pixels);
+}
+
 bool Image::LoadFromMemory(const std::uint8_t* data, int size)
 {
     const DecodedPicture picture(data, size, LargestTextureSide());
@@ -24,17 +43,32 @@ bool Image::LoadFromMemory(const std::uint8_t* data, int size)
         std::cerr << picture.GetFailureReason() << std::endl;
         return false;
     }
-    return Upload(picture.GetWidth(), picture.GetHeight(), picture.GetPixels(), GL_RGBA8, GL_RGBA, true);
+    if (!Upload(picture.GetWidth(), picture.GetHeight(), picture.GetPixels(), GL_RGBA8, GL_RGBA, true)) {
+        DropSharedCopy();
+        return false;
+    }
+    Share(picture.GetPixels());
+    return true;
 }
 
 bool Image::Create(int width, int height)
 {
     const int largest = LargestTextureSide();
     if (width <= 0 || height <= 0 || width > largest || height > largest) return false;
-    if (!Upload(width, height, nullptr, GL_RGBA8, GL_RGBA, true)) return false;
+    if (!Upload(width, height, nullptr, GL_RGBA8, GL_RGBA, true)) {
+        DropSharedCopy();
+        return false;
+    }
     // Defined contents: transparent black rather than whatever the driver left.
     ClearStorage();
+    Share(nullptr);
     return true;
+}
+
+void Image::SetPixel(int x, int y, const Color& color)
+{
+    Texture::SetPixel(x, y, color);
+    if (sharedCopy) atlas->SetPixel(*sharedCopy, x, y, color);
 }
 
 }  // namespace Tarn

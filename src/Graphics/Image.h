@@ -1,12 +1,22 @@
 #pragma once
-// An RGBA picture in a texture; no copy of its pixels stays in memory.
+// An RGBA picture in a texture; no copy of its pixels stays in main memory.
+// A small picture may also have a copy in a shared page of an ImageAtlas, so
+// that draws which sample it exactly as its own texture would can be batched
+// with other images.
 
+#include "Graphics/ImageAtlas.h"
 #include "Graphics/Texture.h"
+
+#include <optional>
 
 namespace Tarn {
 
 class Image : public Texture {
 public:
+    // Without an atlas the picture has only its own texture.
+    explicit Image(ImageAtlas* atlas = nullptr);
+    ~Image() override;
+
     // Decodes an encoded picture file (PNG, JPEG, BMP, TGA, GIF, ...). Refuses
     // pictures larger than the driver's largest texture or than
     // DecodedPicture::pixelBudget before decoding them. On failure writes the
@@ -15,6 +25,20 @@ public:
     // Storage for a width x height picture, contents transparent black; false
     // for sizes the driver cannot hold or cannot allocate.
     bool Create(int width, int height);
+    // Writes the texel in the picture's own texture and in its shared copy.
+    void SetPixel(int x, int y, const Color& color) override;
+
+    // The copy in a shared page, or null.
+    const ImageAtlas::Slot* GetSharedCopy() const { return sharedCopy ? &*sharedCopy : nullptr; }
+    // Frees the shared copy; draws use the picture's own texture from then on.
+    void DropSharedCopy();
+
+private:
+    // Stores the picture just uploaded in the atlas too, when it is small enough.
+    void Share(const std::uint8_t* pixels);
+
+    ImageAtlas* atlas;
+    std::optional<ImageAtlas::Slot> sharedCopy;
 };
 
 }  // namespace Tarn

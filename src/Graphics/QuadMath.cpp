@@ -2,6 +2,7 @@
 
 #include "Graphics/Saturate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,19 +17,14 @@ float Coordinate(int position, int size)
     return static_cast<float>(static_cast<std::uint32_t>(position)) / static_cast<float>(size);
 }
 
-struct TexCoords {
-    float s0, t0, s1, t1;
-};
-
-TexCoords SourceCoords(const TextureSize& texture, const Rect& source, int& w, int& h)
+int SourceWidth(const TextureSize& texture, const Rect& source)
 {
-    w = source.width != 0 ? source.width : texture.width;
-    h = source.height != 0 ? source.height : texture.height;
-    const auto add = [](int a, int b) {
-        return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-    };
-    return {Coordinate(source.x, texture.textureWidth), Coordinate(source.y, texture.textureHeight),
-            Coordinate(add(source.x, w), texture.textureWidth), Coordinate(add(source.y, h), texture.textureHeight)};
+    return source.width != 0 ? source.width : texture.width;
+}
+
+int SourceHeight(const TextureSize& texture, const Rect& source)
+{
+    return source.height != 0 ? source.height : texture.height;
 }
 
 void Corner(Vertex& vertex, int x, int y, float u, float v, Color color) { vertex = {x, y, u, v, color}; }
@@ -59,38 +55,67 @@ Matrix4 Multiply(const Matrix4& a, const Matrix4& b)
     return result;
 }
 
+void SetSourceCoords(const TextureSize& texture, const Rect& source, Vertex quad[4])
+{
+    // Offsets and positions add up as unsigned numbers, like the coordinates themselves.
+    const auto add = [](int a, int b) {
+        return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    };
+    const int left = add(texture.offsetX, source.x);
+    const int top = add(texture.offsetY, source.y);
+    const float s0 = Coordinate(left, texture.textureWidth);
+    const float t0 = Coordinate(top, texture.textureHeight);
+    const float s1 = Coordinate(add(left, SourceWidth(texture, source)), texture.textureWidth);
+    const float t1 = Coordinate(add(top, SourceHeight(texture, source)), texture.textureHeight);
+    const float u[4] = {s0, s1, s1, s0};
+    const float v[4] = {t0, t0, t1, t1};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].u = u[i];
+        quad[i].v = v[i];
+    }
+}
+
+int WholePixelMagnification(const Vertex quad[4], int sourceWidth, int sourceHeight)
+{
+    if (quad[0].x != quad[3].x || quad[1].x != quad[2].x || quad[0].y != quad[1].y || quad[2].y != quad[3].y) return 0;
+    // Pixels per texel along one side, 0 when not a whole number in range.
+    const auto whole = [](std::int64_t span, int size) -> int {
+        if (size <= 0 || span == 0 || span % size != 0) return 0;
+        const std::int64_t factor = span < 0 ? -span / size : span / size;
+        return factor <= maxMagnification ? static_cast<int>(factor) : 0;
+    };
+    const int across = whole(std::int64_t(quad[1].x) - quad[0].x, sourceWidth);
+    const int down = whole(std::int64_t(quad[3].y) - quad[0].y, sourceHeight);
+    return across != 0 && down != 0 ? std::max(across, down) : 0;
+}
+
 void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source, Color color, const Matrix4& scale,
                    const Matrix4& rotation, Vertex out[4])
 {
-    int w = 0;
-    int h = 0;
-    const TexCoords uv = SourceCoords(texture, source, w, h);
+    const int w = SourceWidth(texture, source);
+    const int h = SourceHeight(texture, source);
     const int hw = w / 2;
     const int hh = h / 2;
     const Matrix4 m = Multiply(scale, rotation);
     const int ax = SaturatingSum(x, SaturatingInt(static_cast<float>(hw) * scale[0]));
     const int ay = SaturatingSum(y, SaturatingInt(static_cast<float>(hh) * scale[5]));
     const int offsets[4][2] = {{-hw, -hh}, {w - hw, -hh}, {w - hw, h - hh}, {-hw, h - hh}};
-    const float u[4] = {uv.s0, uv.s1, uv.s1, uv.s0};
-    const float v[4] = {uv.t0, uv.t0, uv.t1, uv.t1};
+    int corners[8];
     for (int i = 0; i < 4; ++i) {
         const auto cx = static_cast<float>(offsets[i][0]);
         const auto cy = static_cast<float>(offsets[i][1]);
         const float px = m[0] * cx + m[4] * cy + m[12];
         const float py = m[1] * cx + m[5] * cy + m[13];
-        Corner(out[i], SaturatingSum(ax, SaturatingInt(px)), SaturatingSum(ay, SaturatingInt(py)), u[i], v[i], color);
+        corners[2 * i] = SaturatingSum(ax, SaturatingInt(px));
+        corners[2 * i + 1] = SaturatingSum(ay, SaturatingInt(py));
     }
+    MakeFreeQuad(texture, corners, source, color, out);
 }
 
 void MakeFreeQuad(const TextureSize& texture, const int corners[8], const Rect& source, Color color, Vertex out[4])
 {
-    int w = 0;
-    int h = 0;
-    const TexCoords uv = SourceCoords(texture, source, w, h);
-    Corner(out[0], corners[0], corners[1], uv.s0, uv.t0, color);
-    Corner(out[1], corners[2], corners[3], uv.s1, uv.t0, color);
-    Corner(out[2], corners[4], corners[5], uv.s1, uv.t1, color);
-    Corner(out[3], corners[6], corners[7], uv.s0, uv.t1, color);
+    for (int i = 0; i < 4; ++i) Corner(out[i], corners[2 * i], corners[2 * i + 1], 0, 0, color);
+    SetSourceCoords(texture, source, out);
 }
 
 void MakeParallaxQuad(const TextureSize& texture, int x, int y, int width, int height, int offsetX, int offsetY,

@@ -22,12 +22,15 @@ Matrix4 RotationMatrix(double angle);
 Matrix4 ScaleMatrix(float sx, float sy);
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
 
-// What the arithmetic needs of a texture: picture and storage sizes.
+// What the arithmetic needs of a texture: picture and storage sizes, and
+// where the picture's top-left texel lies in the storage.
 struct TextureSize {
     int width;
     int height;
     int textureWidth;
     int textureHeight;
+    int offsetX = 0;
+    int offsetY = 0;
 };
 
 // An image (or its source rectangle; width or height 0 means the whole
@@ -38,6 +41,19 @@ void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source,
 // The source rectangle on a free quadrilateral, corners clockwise from the
 // one that gets the source's top-left.
 void MakeFreeQuad(const TextureSize& texture, const int corners[8], const Rect& source, Color color, Vertex out[4]);
+// Sets the texture coordinates of an image or free quad to the source
+// rectangle (width or height 0: the whole picture).
+void SetSourceCoords(const TextureSize& texture, const Rect& source, Vertex quad[4]);
+// How many whole pixels each texel of the source rectangle covers, when an
+// image or free quad shows it upright or mirrored with each texel covering
+// 1 to maxMagnification whole pixels across and down (the larger of the two
+// counts); 0 otherwise. Texel boundaries then keep well away from pixel
+// centres: the quad samples the same texels, with the same weights, wherever
+// the picture lies in its texture, and at one texel per pixel linear
+// filtering samples texel centres only, as nearest-texel sampling does.
+int WholePixelMagnification(const Vertex quad[4], int sourceWidth, int sourceHeight);
+constexpr int maxMagnification = 16;
+
 // The picture repeated over a rectangle, shifted right and down by the offsets.
 void MakeParallaxQuad(const TextureSize& texture, int x, int y, int width, int height, int offsetX, int offsetY,
                       Color color, Vertex out[4]);

@@ -1,8 +1,8 @@
 #include "Graphics/QuadRenderer.h"
 
 #include "Graphics/Font.h"
+#include "Graphics/Image.h"
 #include "Graphics/TextCursor.h"
-#include "Graphics/Texture.h"
 
 namespace Tarn {
 
@@ -11,6 +11,32 @@ namespace {
 TextureSize SizeOf(const Texture& texture)
 {
     return {texture.GetWidth(), texture.GetHeight(), texture.GetTextureWidth(), texture.GetTextureHeight()};
+}
+
+TextureSize SizeOf(const ImageAtlas::Slot& slot)
+{
+    return {slot.width, slot.height, slot.page->GetTextureWidth(), slot.page->GetTextureHeight(), slot.x, slot.y};
+}
+
+// Storage small enough that interpolated coordinates stay well within the
+// driver's filtering precision of texel centres; beyond it, linear filtering
+// at one texel per pixel may mix in a trace of a neighbour.
+bool CentresAreExact(const Texture& texture)
+{
+    constexpr int largest = 4096;
+    return texture.GetTextureWidth() <= largest && texture.GetTextureHeight() <= largest;
+}
+
+// A source rectangle wholly inside the picture. Outside it, a shared copy
+// would show its neighbours where the own texture repeats its edge, and
+// coordinates far beyond 0...1 (negative positions read as unsigned) are too
+// coarse to land on texel centres.
+bool InsidePicture(const Texture& picture, const Rect& source)
+{
+    const std::int64_t width = source.width != 0 ? source.width : picture.GetWidth();
+    const std::int64_t height = source.height != 0 ? source.height : picture.GetHeight();
+    return source.x >= 0 && source.y >= 0 && width > 0 && height > 0 && source.x + width <= picture.GetWidth() &&
+           source.y + height <= picture.GetHeight();
 }
 
 }  // namespace
@@ -51,12 +77,19 @@ void QuadRenderer::ResetTransform()
     scale = IdentityMatrix();
 }
 
-void QuadRenderer::UseTexture(const Texture& texture)
+void QuadRenderer::UseTexture(const Texture& texture, bool smooth)
 {
-    if (boundTexture == texture.GetName()) return;
+    if (boundTexture == texture.GetName() && boundSmooth == smooth) return;
     Flush();
     texture.Bind();
+    texture.UseFilter(smooth);
     boundTexture = texture.GetName();
+    boundSmooth = smooth;
+}
+
+void QuadRenderer::FlushTexture(const Texture& texture)
+{
+    if (boundTexture == texture.GetName()) Flush();
 }
 
 void QuadRenderer::ForgetTexture(const Texture& texture)
@@ -66,19 +99,31 @@ void QuadRenderer::ForgetTexture(const Texture& texture)
     boundTexture = 0;
 }
 
-void QuadRenderer::AddQuad(const Texture& texture, const Vertex quad[4])
+void QuadRenderer::AddImageQuad(const Image& image, const Rect& source, Vertex quad[4])
 {
-    if (!active) return;
-    UseTexture(texture);
+    const int width = source.width != 0 ? source.width : image.GetWidth();
+    const int height = source.height != 0 ? source.height : image.GetHeight();
+    const int magnification = WholePixelMagnification(quad, width, height);
+    // Nearest-texel sampling shows what the image's filter shows.
+    const bool nearestIsExact = shortcuts && magnification != 0 && (magnification == 1 || !image.IsSmooth());
+    const bool inside = InsidePicture(image, source);
+    const ImageAtlas::Slot* copy = image.GetSharedCopy();
+    if (copy != nullptr && nearestIsExact && inside) {
+        SetSourceCoords(SizeOf(*copy), source, quad);
+        UseTexture(*copy->page, false);
+    } else {
+        UseTexture(image, image.IsSmooth() && !(nearestIsExact && inside && CentresAreExact(image)));
+    }
     vertices.insert(vertices.end(), quad, quad + 4);
 }
 
 void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int y, Color color)
 {
     if (!active) return;
-    UseTexture(font);
     const float sx = scale[0];
     const float sy = scale[5];
+    // Unscaled glyphs show one texel per pixel.
+    UseTexture(font, font.IsSmooth() && !(shortcuts && sx == 1 && sy == 1 && CentresAreExact(font)));
     vertices.reserve(vertices.size() + text.size() * 4);
     TextCursor cursor(text, font);
     for (const wchar_t c : text) {
@@ -97,25 +142,27 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
     }
 }
 
-void QuadRenderer::DrawImage(const Texture& texture, int x, int y, const Rect& source, Color color)
+void QuadRenderer::DrawImage(const Image& image, int x, int y, const Rect& source, Color color)
 {
+    if (!active) return;
     Vertex quad[4];
-    MakeImageQuad(SizeOf(texture), x, y, source, color, scale, rotation, quad);
-    AddQuad(texture, quad);
+    MakeImageQuad(SizeOf(image), x, y, source, color, scale, rotation, quad);
+    AddImageQuad(image, source, quad);
 }
 
-void QuadRenderer::DrawQuad(const Texture& texture, const int corners[8], const Rect& source, Color color)
+void QuadRenderer::DrawQuad(const Image& image, const int corners[8], const Rect& source, Color color)
 {
+    if (!active) return;
     Vertex quad[4];
-    MakeFreeQuad(SizeOf(texture), corners, source, color, quad);
-    AddQuad(texture, quad);
+    MakeFreeQuad(SizeOf(image), corners, source, color, quad);
+    AddImageQuad(image, source, quad);
 }
 
 void QuadRenderer::DrawParallax(const Texture& texture, int x, int y, int width, int height, int offsetX, int offsetY,
                                 Color color)
 {
     if (!active) return;
-    UseTexture(texture);
+    UseTexture(texture, texture.IsSmooth());
     texture.SetRepeat();
     Vertex quad[4];
     MakeParallaxQuad(SizeOf(texture), x, y, width, height, offsetX, offsetY, color, quad);
@@ -126,7 +173,7 @@ void QuadRenderer::DrawTransition(const Texture& texture, int width, int height,
 {
     if (!active) return;
     Flush();
-    UseTexture(texture);
+    UseTexture(texture, texture.IsSmooth());
     Vertex quad[4];
     MakeTransitionQuad(SizeOf(texture), width, height, quad);
     vertices.insert(vertices.end(), quad, quad + 4);

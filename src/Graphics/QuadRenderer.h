@@ -17,6 +17,7 @@
 namespace Tarn {
 
 class Font;
+class Image;
 class Texture;
 
 class QuadRenderer {
@@ -30,24 +31,32 @@ public:
     void End();
     bool IsActive() const { return active; }
 
-    // Draw operations do nothing while no batch is open.
-    void DrawImage(const Texture& texture, int x, int y, const Rect& source, Color color);
-    void DrawQuad(const Texture& texture, const int corners[8], const Rect& source, Color color);
+    // Draw operations do nothing while no batch is open. Images draw from
+    // their shared copy when the quad samples it exactly as the image's own
+    // texture would (see WholePixelMagnification), so images sharing a page
+    // share a draw. At one texel per pixel, smooth images and text are
+    // sampled nearest-texel, which shows the same colours for less work.
+    void DrawImage(const Image& image, int x, int y, const Rect& source, Color color);
+    void DrawQuad(const Image& image, const int corners[8], const Rect& source, Color color);
     void DrawParallax(const Texture& texture, int x, int y, int width, int height, int offsetX, int offsetY,
                       Color color);
     // Draws at once, alpha-tested: texels with alpha below threshold are not written.
     void DrawTransition(const Texture& texture, int width, int height, float threshold);
-    // Appends an already computed quad for texture.
-    void AddQuad(const Texture& texture, const Vertex quad[4]);
     // One quad per character (line feeds, tabs and codes without a glyph get
     // empty ones); the first line's baseline lies the font's baseline below y.
     // The scale enlarges each glyph about its own top-left corner, leaving
     // pen positions and line spacing at the font's size; rotation is not used.
     void DrawText(std::wstring_view text, const Font& font, int x, int y, Color color);
 
+    // Before a texture's texels change: whatever is queued for it is drawn now.
+    void FlushTexture(const Texture& texture);
     // Before a texture is deleted: whatever is queued for it is drawn now, and
     // its name is forgotten so that a new texture given the same name is bound.
     void ForgetTexture(const Texture& texture);
+
+    // Whether quads at one texel per pixel sample the nearest texel whatever
+    // their texture's filter (on by default).
+    void UseShortcuts(bool on) { shortcuts = on; }
 
     // The rotation and scale of the next image draws.
     void SetRotation(const Matrix4& matrix);
@@ -57,13 +66,18 @@ public:
     const RenderStats& GetStats() const { return stats; }
 
 private:
-    void UseTexture(const Texture& texture);
+    // Binds the texture for the next quads, with the filter they sample with.
+    void UseTexture(const Texture& texture, bool smooth);
+    // Appends an image quad whose positions and own-texture coordinates are set.
+    void AddImageQuad(const Image& image, const Rect& source, Vertex quad[4]);
 
     Matrix4 rotation = IdentityMatrix();
     Matrix4 scale = IdentityMatrix();
 
     bool active = false;
+    bool shortcuts = true;
     GLuint boundTexture = 0;
+    bool boundSmooth = false;
     std::vector<Vertex> vertices;
     RenderStats stats;
 };

@@ -30,13 +30,6 @@ private:
     GLuint previous = 0;
 };
 
-void SetFilters(bool smooth)
-{
-    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-}
-
 }  // namespace
 
 Texture::Texture() { glGenTextures(1, &name); }
@@ -60,7 +53,7 @@ int Texture::StorageSize(int size)
 }
 
 bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GLint internalFormat, GLenum newFormat,
-                     bool smooth)
+                     bool newSmooth)
 {
     const int storageWidth = StorageSize(newWidth);
     const int storageHeight = StorageSize(newHeight);
@@ -112,7 +105,8 @@ bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GL
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SetFilters(smooth);
+    smooth = newSmooth;
+    SetFilters(newSmooth);
     return true;
 }
 
@@ -130,10 +124,24 @@ void Texture::ClearStorage()
                         GL_UNSIGNED_BYTE, zeros.data());
 }
 
-void Texture::SetSmooth(bool smooth)
+void Texture::SetFilters(bool newSmooth) const
 {
+    const GLint filter = newSmooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    filterSmooth = newSmooth;
+}
+
+void Texture::SetSmooth(bool newSmooth)
+{
+    smooth = newSmooth;
     BindingGuard binding(*this);
-    SetFilters(smooth);
+    SetFilters(newSmooth);
+}
+
+void Texture::UseFilter(bool newSmooth) const
+{
+    if (newSmooth != filterSmooth) SetFilters(newSmooth);
 }
 
 void Texture::SetPixel(int x, int y, const Color& color)
@@ -141,10 +149,16 @@ void Texture::SetPixel(int x, int y, const Color& color)
     // Checked here rather than left to the driver: some compute x + 1 in an
     // int and write out of bounds for coordinates near 2^31.
     if (!hasStorage || x < 0 || y < 0 || x >= textureWidth || y >= textureHeight) return;
-    BindingGuard binding(*this);
     const std::uint8_t texel[4] = {color.r, color.g, color.b, color.a};
+    SetPixels(x, y, 1, 1, texel);
+}
+
+void Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, const std::uint8_t* texels)
+{
+    if (!hasStorage) return;
+    BindingGuard binding(*this);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 1, 1, format, GL_UNSIGNED_BYTE, texel);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, blockWidth, blockHeight, format, GL_UNSIGNED_BYTE, texels);
 }
 
 void Texture::SetRepeat() const

@@ -31,10 +31,18 @@ public:
     bool Upload(int width, int height, const std::uint8_t* pixels, GLint internalFormat, GLenum format, bool smooth);
     // Sets every texel of the storage to zero (transparent black).
     void ClearStorage();
+    // Linear or nearest-texel sampling.
     void SetSmooth(bool smooth);
+    bool IsSmooth() const { return smooth; }
+    // The filter of the next draws from the bound texture, which may differ
+    // from the texture's own where both sample the same colours (texel
+    // centres); the driver is only called when it changes.
+    void UseFilter(bool smooth) const;
     // Texel coordinates of the storage (a power-of-two margin included);
     // outside it nothing is written.
-    void SetPixel(int x, int y, const Color& color);
+    virtual void SetPixel(int x, int y, const Color& color);
+    // Writes a block of texels, in the texture's own format, that lies inside the storage.
+    void SetPixels(int x, int y, int width, int height, const std::uint8_t* texels);
     // Sampling outside 0...1 repeats the picture (parallax layers); the
     // texture must be the bound one.
     void SetRepeat() const;
@@ -50,6 +58,9 @@ public:
     static int StorageSize(int size);
 
 private:
+    // Sets the filters of the bound texture.
+    void SetFilters(bool newSmooth) const;
+
     GLuint name = 0;
     bool hasStorage = false;
     int width = 0;
@@ -57,6 +68,9 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     GLenum format = 0;
+    bool smooth = true;
+    // The filter the driver holds.
+    mutable bool filterSmooth = true;
 };
 
 }  // namespace Tarn

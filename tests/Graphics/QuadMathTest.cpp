@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -71,6 +72,49 @@ TEST(QuadMathTest, SourceRectangles)
     MakeImageQuad({64, 16, 64, 16}, 0, 0, {-16, 0, 8, 8}, white, IdentityMatrix(), IdentityMatrix(), quad);
     EXPECT_FLOAT_EQ(quad[0].u, 4294967280.0f / 64);
     EXPECT_FLOAT_EQ(quad[1].u, 4294967288.0f / 64);
+}
+
+TEST(QuadMathTest, PictureOffsetInItsTexture)
+{
+    Vertex quad[4];
+    // A 10 x 6 picture whose top-left texel is (100, 200) of a 1024 x 512 texture.
+    const TextureSize shared{10, 6, 1024, 512, 100, 200};
+    MakeImageQuad(shared, 0, 0, {2, 1, 4, 3}, white, IdentityMatrix(), IdentityMatrix(), quad);
+    EXPECT_EQ(Positions(quad), (std::vector<int>{0, 0, 4, 0, 4, 3, 0, 3}));
+    EXPECT_FLOAT_EQ(quad[0].u, 102.0f / 1024);
+    EXPECT_FLOAT_EQ(quad[2].u, 106.0f / 1024);
+    EXPECT_FLOAT_EQ(quad[0].v, 201.0f / 512);
+    EXPECT_FLOAT_EQ(quad[2].v, 204.0f / 512);
+}
+
+// Which quads show every texel as a block of whole pixels, upright or mirrored.
+TEST(QuadMathTest, WholePixelQuads)
+{
+    const struct {
+        float sx, sy;
+        double angle;
+        int magnification;
+    } cases[] = {
+        {1, 1, 0, 1},    {2, 3, 0, 3},    {-1, 1, 0, 1}, {16, -16, 0, 16},     {17, 1, 0, 0},
+        {1.5f, 1, 0, 0}, {0.5f, 1, 0, 0}, {0, 1, 0, 0},  {1, 1, 1.5707963, 0}, {1, 1, 0.3, 0},
+    };
+    for (const auto& c : cases) {
+        Vertex quad[4];
+        MakeImageQuad({10, 6, 10, 6}, 50, 50, {}, white, ScaleMatrix(c.sx, c.sy), RotationMatrix(c.angle), quad);
+        EXPECT_EQ(WholePixelMagnification(quad, 10, 6), c.magnification)
+            << c.sx << " x " << c.sy << " turned " << c.angle;
+    }
+    // Free quads: an upright rectangle twice the source's size, and a slanted one.
+    Vertex quad[4];
+    const int upright[8] = {0, 0, 20, 0, 20, 12, 0, 12}, slanted[8] = {0, 0, 20, 1, 20, 12, 0, 12};
+    MakeFreeQuad({10, 6, 10, 6}, upright, {}, white, quad);
+    EXPECT_EQ(WholePixelMagnification(quad, 10, 6), 2);
+    MakeFreeQuad({10, 6, 10, 6}, slanted, {}, white, quad);
+    EXPECT_EQ(WholePixelMagnification(quad, 10, 6), 0);
+    // Ends of the int range do not overflow the span.
+    const int huge[8] = {INT_MIN, 0, INT_MAX, 0, INT_MAX, 6, INT_MIN, 6};
+    MakeFreeQuad({10, 6, 10, 6}, huge, {}, white, quad);
+    EXPECT_EQ(WholePixelMagnification(quad, 10, 6), 0);
 }
 
 TEST(QuadMathTest, FreeQuadCorners)
