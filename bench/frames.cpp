@@ -13,7 +13,7 @@
 // rasteriser takes over at the buffer swap.
 //
 // Needs an X server. Usage:
-//   bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene...]
+//   bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene[:count]...]
 
 #include "Core/LuaState.h"
 #include "Core/Window.h"
@@ -60,6 +60,15 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Selected by its scene name, or by name and count ("plain:10000").
+bool Wanted(const Settings& settings, const Case& scene)
+{
+    const auto named = [&](const std::string& wanted) {
+        return wanted == scene.scene || wanted == scene.scene + ":" + std::to_string(scene.count);
+    };
+    return settings.only.empty() || std::any_of(settings.only.begin(), settings.only.end(), named);
+}
+
 // The cases in the order of the scene table.
 std::vector<Case> ReadCases(LuaState& lua, const Settings& settings)
 {
@@ -75,14 +84,13 @@ std::vector<Case> ReadCases(LuaState& lua, const Settings& settings)
         lua_getfield(L, -1, "name");
         const std::string name = lua_tostring(L, -1);
         lua_getfield(L, -2, "counts");  // Stack: scenes, scene, name, counts
-        const bool wanted =
-            settings.only.empty() || std::find(settings.only.begin(), settings.only.end(), name) != settings.only.end();
-        for (int j = 1; wanted; ++j) {
+        for (int j = 1;; ++j) {
             lua_rawgeti(L, -1, j);
             const bool present = lua_isnumber(L, -1) != 0;
-            if (present) cases.push_back({name, static_cast<int>(lua_tointeger(L, -1))});
+            const Case scene{name, static_cast<int>(lua_tointeger(L, -1))};
             lua_pop(L, 1);
             if (!present) break;
+            if (Wanted(settings, scene)) cases.push_back(scene);
         }
         lua_pop(L, 3);  // Stack: scenes
     }
@@ -156,7 +164,8 @@ Settings ParseSettings(int argc, char** argv)
         } else if (option == "--rounds" && hasValue) {
             settings.rounds = std::max(1, std::atoi(argv[++i]));
         } else if (option[0] == '-') {
-            std::fprintf(stderr, "Usage: bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene...]\n");
+            std::fprintf(stderr,
+                         "Usage: bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene[:count]...]\n");
             std::exit(1);
         } else {
             settings.only.push_back(option);

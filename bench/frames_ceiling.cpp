@@ -36,8 +36,10 @@ struct Sprite {
 
 constexpr int cell = 18;  // a square and its border
 
-// Two squares, orange and blue, side by side in one 36 x 18 texture.
-GLuint MakeSheet()
+// Two squares, orange and blue, side by side in one 36 x 18 texture,
+// filtered linearly or, for sprites drawn a texel per pixel, nearest-texel
+// (the same colours for less work, as the engine does).
+GLuint MakeSheet(bool smooth)
 {
     std::vector<std::uint8_t> pixels;
     for (int y = 0; y < cell; ++y)
@@ -50,11 +52,12 @@ GLuint MakeSheet()
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    // The engine's texture state: 8-bit RGBA, clamped to the edge, linear filtering.
+    // The engine's texture state: 8-bit RGBA, clamped to the edge.
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2 * cell, cell, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return name;
 }
@@ -113,6 +116,7 @@ const Tarn::Color white{255, 255, 255, 255};
 struct Scene {
     const char* name;
     void (*draw)(Batch& batch, const Sprite sprites[2], int count, int frame);
+    bool smooth = false;  // the sprites are turned and scaled
 };
 
 const Scene scenes[] = {
@@ -130,7 +134,8 @@ const Scene scenes[] = {
      [](Batch& batch, const Sprite* sprites, int count, int frame) {
          for (int i = 1; i <= count; ++i)
              batch.Add(sprites[0], X(i, frame), Y(i), white, static_cast<float>(i * 0.01), 1.5f);
-     }},
+     },
+     true},
     {"alternating",
      [](Batch& batch, const Sprite* sprites, int count, int frame) {
          for (int i = 1; i <= count; ++i) batch.Add(sprites[i % 2 == 0 ? 0 : 1], X(i, frame), Y(i), white);
@@ -151,7 +156,7 @@ int main(int argc, char** argv)
     const int count = std::atoi(argv[2]), warmup = std::atoi(argv[3]), frames = std::atoi(argv[4]);
 
     Tarn::Window window;
-    const GLuint sheet = MakeSheet();
+    const GLuint sheet = MakeSheet(scene->smooth);
     const Sprite sprites[2] = {SquareOf(sheet, 0), SquareOf(sheet, 1)};
     Batch batch;
     glEnable(GL_TEXTURE_2D);
