@@ -1,10 +1,11 @@
 #pragma once
 // Small pictures share a few large textures (pages), so that drawing several
-// of them in turn stays one OpenGL draw. Each picture is stored with a border
-// one texel wide that repeats its edge texels: filtering at the picture's
-// edge then samples what a clamped texture of its own would. Pages sample
-// the nearest texel: draws from them show each texel as whole pixels (see
-// WholePixelMagnification). A page is deleted when its last picture leaves it.
+// of them in turn stays one OpenGL draw. Pages sample the nearest texel:
+// draws from them show each texel as whole pixels (see
+// WholePixelMagnification). Each picture is stored with a border one texel
+// wide that repeats its edge texels, so that a sample rounded a hair past
+// the picture's edge reads the edge, as a clamped texture of its own would,
+// not a neighbour. A page is deleted when its last picture leaves it.
 
 #include "Graphics/ShelfPacker.h"
 #include "Graphics/Texture.h"
