@@ -1,6 +1,7 @@
 // The red error screen in pixels, through the real binary: a failing script
 // keeps its window and shows the band, the heading and the failure text.
 
+#include "Support/PrivateDisplay.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,17 +99,26 @@ Shot ReadShot(const std::filesystem::path& path)
 TEST(ErrorScreenTest, KeysChangeNothing)
 {
     if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    // A server of its own: on the shared one, windows of tests running
+    // alongside could take the focus while the keys are typed.
+    const PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    const std::map<std::string, std::string> environment{{"DISPLAY", display.Name()}};
     TempFolder game;
     game.Write("main.lua", "function Init() Tarn.Graphics:Rename('Tarn error screen test') error('stuck') end");
-    const TarnResult quiet = RunTarn({"--frames", "2", "--screenshot", "quiet.png"}, game.Path().string());
+    const TarnResult quiet = RunTarn({"--frames", "2", "--screenshot", "quiet.png"}, game.Path().string(), environment);
     // Keys, among them the ones that commonly quit or restart, while the screen
     // runs about two seconds.
     int typed = -1;
-    std::thread typist([&typed] {
-        typed = std::system("timeout 30 xdotool search --sync --name '^Tarn error screen test$' windowfocus --sync "
-                            "key --delay 30 Escape Return space r F5 q > /dev/null 2>&1");
+    std::thread typist([&typed, &environment] {
+        typed = RunProgram("/usr/bin/timeout",
+                           {"30", "xdotool", "search", "--sync", "--name", "^Tarn error screen test$", "windowfocus",
+                            "--sync", "key", "--delay", "30", "Escape", "Return", "space", "r", "F5", "q"},
+                           ".", environment)
+                    .exitCode;
     });
-    const TarnResult pressed = RunTarn({"--frames", "120", "--screenshot", "pressed.png"}, game.Path().string());
+    const TarnResult pressed =
+        RunTarn({"--frames", "120", "--screenshot", "pressed.png"}, game.Path().string(), environment);
     typist.join();
     EXPECT_EQ(typed, 0) << "the keys could not be typed";
     EXPECT_EQ(pressed.exitCode, 0);
