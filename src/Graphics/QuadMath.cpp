@@ -17,6 +17,10 @@ float Coordinate(int position, int size)
     return static_cast<float>(static_cast<std::uint32_t>(position)) / static_cast<float>(size);
 }
 
+void Corner(Vertex& vertex, int x, int y, float u, float v, Color color) { vertex = {x, y, u, v, color}; }
+
+}  // namespace
+
 int SourceWidth(const TextureSize& texture, const Rect& source)
 {
     return source.width != 0 ? source.width : texture.width;
@@ -26,10 +30,6 @@ int SourceHeight(const TextureSize& texture, const Rect& source)
 {
     return source.height != 0 ? source.height : texture.height;
 }
-
-void Corner(Vertex& vertex, int x, int y, float u, float v, Color color) { vertex = {x, y, u, v, color}; }
-
-}  // namespace
 
 Matrix4 IdentityMatrix() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
@@ -75,22 +75,24 @@ void SetSourceCoords(const TextureSize& texture, const Rect& source, Vertex quad
     }
 }
 
-int WholePixelMagnification(const Vertex quad[4], int sourceWidth, int sourceHeight)
+int WholePixelMagnification(const int corners[8], int sourceWidth, int sourceHeight)
 {
-    if (quad[0].x != quad[3].x || quad[1].x != quad[2].x || quad[0].y != quad[1].y || quad[2].y != quad[3].y) return 0;
+    // Corner i is (corners[2i], corners[2i + 1]); 0 and 3 share the left edge, 0 and 1 the top.
+    if (corners[0] != corners[6] || corners[2] != corners[4] || corners[1] != corners[3] || corners[5] != corners[7])
+        return 0;
     // Pixels per texel along one side, 0 when not a whole number in range.
     const auto whole = [](std::int64_t span, int size) -> int {
         if (size <= 0 || span == 0 || span % size != 0) return 0;
         const std::int64_t factor = span < 0 ? -span / size : span / size;
         return factor <= maxMagnification ? static_cast<int>(factor) : 0;
     };
-    const int across = whole(std::int64_t(quad[1].x) - quad[0].x, sourceWidth);
-    const int down = whole(std::int64_t(quad[3].y) - quad[0].y, sourceHeight);
+    const int across = whole(std::int64_t(corners[2]) - corners[0], sourceWidth);
+    const int down = whole(std::int64_t(corners[7]) - corners[1], sourceHeight);
     return across != 0 && down != 0 ? std::max(across, down) : 0;
 }
 
-void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source, Color color, const Matrix4& scale,
-                   const Matrix4& rotation, Vertex out[4])
+void ImageCorners(const TextureSize& texture, int x, int y, const Rect& source, const Matrix4& scale,
+                  const Matrix4& rotation, int corners[8])
 {
     const int w = SourceWidth(texture, source);
     const int h = SourceHeight(texture, source);
@@ -100,7 +102,6 @@ void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source,
     const int ax = SaturatingSum(x, SaturatingInt(static_cast<float>(hw) * scale[0]));
     const int ay = SaturatingSum(y, SaturatingInt(static_cast<float>(hh) * scale[5]));
     const int offsets[4][2] = {{-hw, -hh}, {w - hw, -hh}, {w - hw, h - hh}, {-hw, h - hh}};
-    int corners[8];
     for (int i = 0; i < 4; ++i) {
         const auto cx = static_cast<float>(offsets[i][0]);
         const auto cy = static_cast<float>(offsets[i][1]);
@@ -109,6 +110,13 @@ void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source,
         corners[2 * i] = SaturatingSum(ax, SaturatingInt(px));
         corners[2 * i + 1] = SaturatingSum(ay, SaturatingInt(py));
     }
+}
+
+void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source, Color color, const Matrix4& scale,
+                   const Matrix4& rotation, Vertex out[4])
+{
+    int corners[8];
+    ImageCorners(texture, x, y, source, scale, rotation, corners);
     MakeFreeQuad(texture, corners, source, color, out);
 }
 

@@ -33,9 +33,17 @@ struct TextureSize {
     int offsetY = 0;
 };
 
-// An image (or its source rectangle; width or height 0 means the whole
-// picture) with its top-left corner at (x, y), turned about its centre by
-// rotation and then stretched by scale.
+// The size of a source rectangle: width or height 0 stands for the picture's.
+int SourceWidth(const TextureSize& texture, const Rect& source);
+int SourceHeight(const TextureSize& texture, const Rect& source);
+
+// The corners, clockwise from the one that gets the source's top-left, of an
+// image (or its source rectangle; width or height 0 means the whole picture)
+// with its top-left corner at (x, y), turned about its centre by rotation and
+// then stretched by scale.
+void ImageCorners(const TextureSize& texture, int x, int y, const Rect& source, const Matrix4& scale,
+                  const Matrix4& rotation, int corners[8]);
+// The image quad at those corners.
 void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source, Color color, const Matrix4& scale,
                    const Matrix4& rotation, Vertex out[4]);
 // The source rectangle on a free quadrilateral, corners clockwise from the
@@ -44,14 +52,14 @@ void MakeFreeQuad(const TextureSize& texture, const int corners[8], const Rect& 
 // Sets the texture coordinates of an image or free quad to the source
 // rectangle (width or height 0: the whole picture).
 void SetSourceCoords(const TextureSize& texture, const Rect& source, Vertex quad[4]);
-// How many whole pixels each texel of the source rectangle covers, when an
-// image or free quad shows it upright or mirrored with each texel covering
+// How many whole pixels each texel of the source rectangle covers, when a
+// quad at these corners (as for MakeFreeQuad) shows it upright or mirrored with each texel covering
 // 1 to maxMagnification whole pixels across and down (the larger of the two
 // counts); 0 otherwise. Texel boundaries then keep well away from pixel
 // centres: the quad samples the same texels, with the same weights, wherever
 // the picture lies in its texture, and at one texel per pixel linear
 // filtering samples texel centres only, as nearest-texel sampling does.
-int WholePixelMagnification(const Vertex quad[4], int sourceWidth, int sourceHeight);
+int WholePixelMagnification(const int corners[8], int sourceWidth, int sourceHeight);
 constexpr int maxMagnification = 16;
 
 // The picture repeated over a rectangle, shifted right and down by the offsets.

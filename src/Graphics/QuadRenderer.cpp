@@ -27,16 +27,15 @@ bool CentresAreExact(const Texture& texture)
     return texture.GetTextureWidth() <= largest && texture.GetTextureHeight() <= largest;
 }
 
-// A source rectangle wholly inside the picture. Outside it, a shared copy
-// would show its neighbours where the own texture repeats its edge, and
-// coordinates far beyond 0...1 (negative positions read as unsigned) are too
-// coarse to land on texel centres.
-bool InsidePicture(const Texture& picture, const Rect& source)
+// A source rectangle of this size wholly inside the picture. Outside it, a
+// shared copy would show its neighbours where the own texture repeats its
+// edge, and coordinates far beyond 0...1 (negative positions read as
+// unsigned) are too coarse to land on texel centres.
+bool InsidePicture(const Texture& picture, const Rect& source, int width, int height)
 {
-    const std::int64_t width = source.width != 0 ? source.width : picture.GetWidth();
-    const std::int64_t height = source.height != 0 ? source.height : picture.GetHeight();
-    return source.x >= 0 && source.y >= 0 && width > 0 && height > 0 && source.x + width <= picture.GetWidth() &&
-           source.y + height <= picture.GetHeight();
+    return source.x >= 0 && source.y >= 0 && width > 0 && height > 0 &&
+           std::int64_t(source.x) + width <= picture.GetWidth() &&
+           std::int64_t(source.y) + height <= picture.GetHeight();
 }
 
 }  // namespace
@@ -99,19 +98,22 @@ void QuadRenderer::ForgetTexture(const Texture& texture)
     boundTexture = 0;
 }
 
-void QuadRenderer::AddImageQuad(const Image& image, const Rect& source, Vertex quad[4])
+void QuadRenderer::AddImageQuad(const Image& image, const int corners[8], const Rect& source, Color color)
 {
-    const int width = source.width != 0 ? source.width : image.GetWidth();
-    const int height = source.height != 0 ? source.height : image.GetHeight();
-    const int magnification = WholePixelMagnification(quad, width, height);
+    const TextureSize own = SizeOf(image);
+    const int width = SourceWidth(own, source);
+    const int height = SourceHeight(own, source);
+    const int magnification = WholePixelMagnification(corners, width, height);
     // Nearest-texel sampling shows what the image's filter shows.
     const bool nearestIsExact = shortcuts && magnification != 0 && (magnification == 1 || !image.IsSmooth());
-    const bool inside = InsidePicture(image, source);
+    const bool inside = InsidePicture(image, source, width, height);
     const ImageAtlas::Slot* copy = image.GetSharedCopy();
+    Vertex quad[4];
     if (copy != nullptr && nearestIsExact && inside) {
-        SetSourceCoords(SizeOf(*copy), source, quad);
+        MakeFreeQuad(SizeOf(*copy), corners, source, color, quad);
         UseTexture(*copy->page, false);
     } else {
+        MakeFreeQuad(own, corners, source, color, quad);
         UseTexture(image, image.IsSmooth() && !(nearestIsExact && inside && CentresAreExact(image)));
     }
     vertices.insert(vertices.end(), quad, quad + 4);
@@ -145,17 +147,14 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
 void QuadRenderer::DrawImage(const Image& image, int x, int y, const Rect& source, Color color)
 {
     if (!active) return;
-    Vertex quad[4];
-    MakeImageQuad(SizeOf(image), x, y, source, color, scale, rotation, quad);
-    AddImageQuad(image, source, quad);
+    int corners[8];
+    ImageCorners(SizeOf(image), x, y, source, scale, rotation, corners);
+    AddImageQuad(image, corners, source, color);
 }
 
 void QuadRenderer::DrawQuad(const Image& image, const int corners[8], const Rect& source, Color color)
 {
-    if (!active) return;
-    Vertex quad[4];
-    MakeFreeQuad(SizeOf(image), corners, source, color, quad);
-    AddImageQuad(image, source, quad);
+    if (active) AddImageQuad(image, corners, source, color);
 }
 
 void QuadRenderer::DrawParallax(const Texture& texture, int x, int y, int width, int height, int offsetX, int offsetY,

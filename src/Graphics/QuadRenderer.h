@@ -68,8 +68,8 @@ public:
 private:
     // Binds the texture for the next quads, with the filter they sample with.
     void UseTexture(const Texture& texture, bool smooth);
-    // Appends an image quad whose positions and own-texture coordinates are set.
-    void AddImageQuad(const Image& image, const Rect& source, Vertex quad[4]);
+    // Appends the image's quad at these corners, from its shared copy or its own texture.
+    void AddImageQuad(const Image& image, const int corners[8], const Rect& source, Color color);
 
     Matrix4 rotation = IdentityMatrix();
     Matrix4 scale = IdentityMatrix();

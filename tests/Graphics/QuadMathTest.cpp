@@ -99,22 +99,18 @@ TEST(QuadMathTest, WholePixelQuads)
         {1.5f, 1, 0, 0}, {0.5f, 1, 0, 0}, {0, 1, 0, 0},  {1, 1, 1.5707963, 0}, {1, 1, 0.3, 0},
     };
     for (const auto& c : cases) {
-        Vertex quad[4];
-        MakeImageQuad({10, 6, 10, 6}, 50, 50, {}, white, ScaleMatrix(c.sx, c.sy), RotationMatrix(c.angle), quad);
-        EXPECT_EQ(WholePixelMagnification(quad, 10, 6), c.magnification)
+        int corners[8];
+        ImageCorners({10, 6, 10, 6}, 50, 50, {}, ScaleMatrix(c.sx, c.sy), RotationMatrix(c.angle), corners);
+        EXPECT_EQ(WholePixelMagnification(corners, 10, 6), c.magnification)
             << c.sx << " x " << c.sy << " turned " << c.angle;
     }
     // Free quads: an upright rectangle twice the source's size, and a slanted one.
-    Vertex quad[4];
     const int upright[8] = {0, 0, 20, 0, 20, 12, 0, 12}, slanted[8] = {0, 0, 20, 1, 20, 12, 0, 12};
-    MakeFreeQuad({10, 6, 10, 6}, upright, {}, white, quad);
-    EXPECT_EQ(WholePixelMagnification(quad, 10, 6), 2);
-    MakeFreeQuad({10, 6, 10, 6}, slanted, {}, white, quad);
-    EXPECT_EQ(WholePixelMagnification(quad, 10, 6), 0);
+    EXPECT_EQ(WholePixelMagnification(upright, 10, 6), 2);
+    EXPECT_EQ(WholePixelMagnification(slanted, 10, 6), 0);
     // Ends of the int range do not overflow the span.
     const int huge[8] = {INT_MIN, 0, INT_MAX, 0, INT_MAX, 6, INT_MIN, 6};
-    MakeFreeQuad({10, 6, 10, 6}, huge, {}, white, quad);
-    EXPECT_EQ(WholePixelMagnification(quad, 10, 6), 0);
+    EXPECT_EQ(WholePixelMagnification(huge, 10, 6), 0);
 }
 
 TEST(QuadMathTest, FreeQuadCorners)
