@@ -1,9 +1,9 @@
 // Archive loading and lookups on a 10,000-entry archive, against PhysFS 3
 // reading the same file in the same run. Prints our time / PhysFS time.
 
-#include "IO/Archive.h"
-#include "IO/ArchiveFormat.h"
-#include "IO/Filesystem.h"
+#include "Archive.h"
+#include "ArchiveFormat.h"
+#include "Filesystem.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>

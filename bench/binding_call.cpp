@@ -3,7 +3,7 @@
 // Both are driven by the same Lua loop; the empty loop is measured too so the
 // call cost itself can be read off. Prints the ratio bound / hand-written.
 
-#include "Core/Binding.h"
+#include "Binding.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>

@@ -15,9 +15,9 @@
 // Needs an X server. Usage:
 //   bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene[:count]...]
 
-#include "Core/LuaState.h"
-#include "Core/Window.h"
-#include "Graphics/Graphics.h"
+#include "Graphics.h"
+#include "LuaState.h"
+#include "Window.h"
 
 #include <lua.hpp>
 

@@ -11,8 +11,8 @@
 // measured as the game loop measures frames (from one event pump to the next),
 // or exits with 2 for a scene it does not know.
 
-#include "Core/Window.h"
-#include "Graphics/Vertex.h"
+#include "Vertex.h"
+#include "Window.h"
 
 #include <GL/gl.h>
 

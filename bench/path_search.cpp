@@ -6,8 +6,8 @@
 //
 // Usage: bench_paths [--quick]
 
-#include "AI/AI.h"
-#include "AI/Pathfinder.h"
+#include "AI.h"
+#include "Pathfinder.h"
 #include "Support/NaivePathfinder.h"
 
 #include <unistd.h>

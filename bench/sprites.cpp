@@ -9,11 +9,11 @@
 //
 // Needs an X server. Usage: bench_sprites [--quick] [variant | text]
 
-#include "Core/LuaState.h"
-#include "Core/Window.h"
-#include "Graphics/Graphics.h"
-#include "Graphics/Image.h"
-#include "Graphics/QuadRenderer.h"
+#include "Graphics.h"
+#include "Image.h"
+#include "LuaState.h"
+#include "QuadRenderer.h"
+#include "Window.h"
 
 #include <GL/gl.h>
 #include <lua.hpp>

@@ -1,8 +1,8 @@
 #include "Packer.h"
 
-#include "IO/Archive.h"
-#include "IO/ArchiveFormat.h"
-#include "IO/ArchiveLocator.h"
+#include "Archive.h"
+#include "ArchiveFormat.h"
+#include "ArchiveLocator.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // tarn-pack: creates, lists, checks and unpacks Tarn archives.
 
-#include "IO/Archive.h"
+#include "Archive.h"
 #include "Packer.h"
 
 #include <cstdint>

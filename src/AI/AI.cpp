@@ -1,4 +1,4 @@
-#include "AI/AI.h"
+#include "AI.h"
 
 #include <iostream>
 

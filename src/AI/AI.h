@@ -2,10 +2,10 @@
 // The script module Tarn.AI: the tile map and the table of path jobs, polled
 // by id. Ids count 1, 2, 3... for the whole run and are never reused.
 
-#include "AI/PathWorkers.h"
-#include "AI/Pathfinder.h"
-#include "AI/TileMap.h"
-#include "Core/IScriptModule.h"
+#include "IScriptModule.h"
+#include "PathWorkers.h"
+#include "Pathfinder.h"
+#include "TileMap.h"
 
 #include <map>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "AI/AI.h"
-#include "Core/Binding.h"
+#include "AI.h"
+#include "Binding.h"
 
 namespace Tarn {
 

@@ -1,7 +1,7 @@
-#include "Audio/Audio.h"
+#include "Audio.h"
 
-#include "Audio/AudioDevice.h"
-#include "IO/Filesystem.h"
+#include "AudioDevice.h"
+#include "Filesystem.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Listener.hpp>

@@ -10,9 +10,9 @@
 // Volumes are on a 0 to 100 scale (100: full); below 0 counts as 0, and
 // above 10000 as 10000. Coordinates that are not finite count as 0.
 
-#include "Audio/MusicTrack.h"
-#include "Audio/VoicePool.h"
-#include "Core/IScriptModule.h"
+#include "IScriptModule.h"
+#include "MusicTrack.h"
+#include "VoicePool.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 

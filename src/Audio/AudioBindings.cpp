@@ -1,5 +1,5 @@
-#include "Audio/Audio.h"
-#include "Core/Binding.h"
+#include "Audio.h"
+#include "Binding.h"
 
 namespace Tarn {
 

@@ -1,4 +1,4 @@
-#include "Audio/AudioDevice.h"
+#include "AudioDevice.h"
 
 #include <AL/alc.h>
 #include <fcntl.h>

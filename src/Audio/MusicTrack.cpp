@@ -1,4 +1,4 @@
-#include "Audio/MusicTrack.h"
+#include "MusicTrack.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 // rewinds the track. So the bytes of a track stay alive until another track
 // has been opened in its place, and the music is destroyed before them.
 
-#include "IO/File.h"
+#include "File.h"
 
 #include <SFML/Audio/Music.hpp>
 

@@ -1,4 +1,4 @@
-#include "Audio/VoicePool.h"
+#include "VoicePool.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 

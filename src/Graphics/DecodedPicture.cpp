@@ -1,4 +1,4 @@
-#include "Graphics/DecodedPicture.h"
+#include "DecodedPicture.h"
 
 #include <stb_image.h>
 

@@ -1,8 +1,8 @@
-#include "Graphics/Font.h"
+#include "Font.h"
 
-#include "Graphics/DefaultFontData.h"
-#include "Graphics/FontBaker.h"
-#include "Graphics/TextCursor.h"
+#include "DefaultFontData.h"
+#include "FontBaker.h"
+#include "TextCursor.h"
 
 #include <SFML/Window/GlResource.hpp>
 

@@ -3,8 +3,8 @@
 // one pixel size into a single alpha texture (the atlas), one glyph record per
 // code. A whole text in one font therefore needs one texture and one batch.
 
-#include "Graphics/Glyph.h"
-#include "Graphics/Texture.h"
+#include "Glyph.h"
+#include "Texture.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "Graphics/Graphics.h"
+#include "Graphics.h"
 
-#include "Graphics/DecodedPicture.h"
+#include "DecodedPicture.h"
 
-#include "Core/Window.h"
-#include "Graphics/TextCursor.h"
-#include "IO/Filesystem.h"
+#include "Filesystem.h"
+#include "TextCursor.h"
+#include "Window.h"
 
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Context.hpp>

@@ -4,12 +4,12 @@
 // every draw call uses it and then resets it) and the two renderers, of which
 // at most one has an open batch, so the screen shows draws in call order.
 
-#include "Core/IScriptModule.h"
-#include "Graphics/Color.h"
-#include "Graphics/Font.h"
-#include "Graphics/Image.h"
-#include "Graphics/PrimitiveRenderer.h"
-#include "Graphics/QuadRenderer.h"
+#include "Color.h"
+#include "Font.h"
+#include "IScriptModule.h"
+#include "Image.h"
+#include "PrimitiveRenderer.h"
+#include "QuadRenderer.h"
 
 #include <map>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "Core/Binding.h"
-#include "Graphics/Graphics.h"
+#include "Binding.h"
+#include "Graphics.h"
 
 namespace Tarn {
 

@@ -1,6 +1,6 @@
-#include "Graphics/Image.h"
+#include "Image.h"
 
-#include "Graphics/DecodedPicture.h"
+#include "DecodedPicture.h"
 
 #include <iostream>
 

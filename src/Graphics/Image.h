@@ -4,8 +4,8 @@
 // that draws which sample it exactly as its own texture would can be batched
 // with other images.
 
-#include "Graphics/ImageAtlas.h"
-#include "Graphics/Texture.h"
+#include "ImageAtlas.h"
+#include "Texture.h"
 
 #include <optional>
 

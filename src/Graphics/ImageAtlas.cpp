@@ -1,6 +1,6 @@
-#include "Graphics/ImageAtlas.h"
+#include "ImageAtlas.h"
 
-#include "Graphics/Color.h"
+#include "Color.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 // the picture's edge reads the edge, as a clamped texture of its own would,
 // not a neighbour. A page is deleted when its last picture leaves it.
 
-#include "Graphics/ShelfPacker.h"
-#include "Graphics/Texture.h"
+#include "ShelfPacker.h"
+#include "Texture.h"
 
 #include <cstdint>
 #include <memory>

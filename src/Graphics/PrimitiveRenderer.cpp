@@ -1,6 +1,6 @@
-#include "Graphics/PrimitiveRenderer.h"
+#include "PrimitiveRenderer.h"
 
-#include "Graphics/Saturate.h"
+#include "Saturate.h"
 
 namespace Tarn {
 

@@ -2,10 +2,10 @@
 // Batches untextured lines and rectangles, filled or outlined: one
 // glDrawArrays per run of shapes of the same kind.
 
-#include "Graphics/Color.h"
-#include "Graphics/RenderStats.h"
-#include "Graphics/Vertex.h"
-#include "Graphics/VertexBatch.h"
+#include "Color.h"
+#include "RenderStats.h"
+#include "Vertex.h"
+#include "VertexBatch.h"
 
 #include <GL/gl.h>
 

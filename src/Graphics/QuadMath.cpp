@@ -1,6 +1,6 @@
-#include "Graphics/QuadMath.h"
+#include "QuadMath.h"
 
-#include "Graphics/Saturate.h"
+#include "Saturate.h"
 
 #include <algorithm>
 #include <cmath>

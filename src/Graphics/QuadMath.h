@@ -5,8 +5,8 @@
 // shown. Positions past the int range stop at its ends (NaN gives 0), so
 // any scale, rotation or position a script passes is defined.
 
-#include "Graphics/Color.h"
-#include "Graphics/Vertex.h"
+#include "Color.h"
+#include "Vertex.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "Graphics/QuadRenderer.h"
+#include "QuadRenderer.h"
 
-#include "Graphics/Font.h"
-#include "Graphics/Image.h"
-#include "Graphics/TextCursor.h"
+#include "Font.h"
+#include "Image.h"
+#include "TextCursor.h"
 
 namespace Tarn {
 

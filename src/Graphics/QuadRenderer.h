@@ -3,11 +3,11 @@
 // handed to OpenGL in a single glDrawArrays when the texture changes or the
 // batch ends. Holds the rotation and scale of the next image draw.
 
-#include "Graphics/Color.h"
-#include "Graphics/QuadMath.h"
-#include "Graphics/RenderStats.h"
-#include "Graphics/Vertex.h"
-#include "Graphics/VertexBatch.h"
+#include "Color.h"
+#include "QuadMath.h"
+#include "RenderStats.h"
+#include "Vertex.h"
+#include "VertexBatch.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "Graphics/ShelfPacker.h"
+#include "ShelfPacker.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Graphics/TextCursor.h"
+#include "TextCursor.h"
 
-#include "Graphics/Font.h"
+#include "Font.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -1,6 +1,6 @@
-#include "Graphics/Texture.h"
+#include "Texture.h"
 
-#include "Graphics/Color.h"
+#include "Color.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The vertex of both renderers, handed to OpenGL as client arrays with a
 // 20-byte stride: position (2 ints), texture coordinates (2 floats), colour.
 
-#include "Graphics/Color.h"
+#include "Color.h"
 
 #include <cstddef>
 #include <cstdint>

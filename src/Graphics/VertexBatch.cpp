@@ -1,4 +1,4 @@
-#include "Graphics/VertexBatch.h"
+#include "VertexBatch.h"
 
 namespace Tarn::VertexBatch {
 

@@ -2,8 +2,8 @@
 // The OpenGL side shared by both renderers: blending, the client arrays over
 // a vertex list, and drawing that list in one call.
 
-#include "Graphics/RenderStats.h"
-#include "Graphics/Vertex.h"
+#include "RenderStats.h"
+#include "Vertex.h"
 
 #include <GL/gl.h>
 

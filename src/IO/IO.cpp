@@ -1,7 +1,7 @@
-#include "IO/IO.h"
+#include "IO.h"
 
-#include "IO/ArchiveFormat.h"
-#include "IO/Filesystem.h"
+#include "ArchiveFormat.h"
+#include "Filesystem.h"
 
 namespace Tarn {
 

@@ -3,7 +3,7 @@
 // contents of the virtual file system, and byte-wise path splitting. It also
 // lets `require` find Lua modules in the archives.
 
-#include "Core/IScriptModule.h"
+#include "IScriptModule.h"
 
 #include <optional>
 #include <string>

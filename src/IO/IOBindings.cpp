@@ -1,6 +1,6 @@
-#include "Core/Binding.h"
-#include "IO/Filesystem.h"
-#include "IO/IO.h"
+#include "Binding.h"
+#include "Filesystem.h"
+#include "IO.h"
 
 #include <cstdio>
 #include <exception>

@@ -9,9 +9,9 @@
 //   (down, previous) = (false, false) idle, (true, false) pressed this frame,
 //                      (true, true) held,   (false, true) released this frame.
 
-#include "Core/IEventHandler.h"
-#include "Core/IScriptModule.h"
-#include "Input/KeyCodes.h"
+#include "IEventHandler.h"
+#include "IScriptModule.h"
+#include "KeyCodes.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
-#include "Core/Binding.h"
-#include "Input/Input.h"
+#include "Binding.h"
+#include "Input.h"
 
 namespace Tarn {
 

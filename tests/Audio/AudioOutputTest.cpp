@@ -3,7 +3,7 @@
 // that recording. The backend mixes in real time, so every case plays for
 // about a second; the levels are RMS over the steady part of each sound.
 
-#include "Audio/Audio.h"
+#include "Audio.h"
 #include "Support/SoundFiles.h"
 #include "Support/TempFolder.h"
 

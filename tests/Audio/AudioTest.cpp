@@ -1,7 +1,7 @@
 // Tarn::Audio on OpenAL Soft's null backend, which mixes into nothing: ids,
 // loading, voices and music without a sound card.
 
-#include "Audio/Audio.h"
+#include "Audio.h"
 #include "Support/AllocationCounter.h"
 #include "Support/SoundFiles.h"
 #include "Support/TempFolder.h"

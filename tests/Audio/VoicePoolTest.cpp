@@ -1,6 +1,6 @@
 // The voice policy: recycling, looping voices, the capacity limit.
 
-#include "Audio/VoicePool.h"
+#include "VoicePool.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 

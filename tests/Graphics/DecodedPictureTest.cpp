@@ -1,7 +1,7 @@
 // Picture decoding with its size checks, without OpenGL: the declared size is
 // refused before anything is decoded.
 
-#include "Graphics/DecodedPicture.h"
+#include "DecodedPicture.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

@@ -2,7 +2,7 @@
 // texel sampling at one texel per pixel): the same pixels as without them,
 // fewer draws, and changes that never reach earlier draws.
 
-#include "Graphics/Graphics.h"
+#include "Graphics.h"
 #include "Support/GLContext.h"
 #include "Support/TempFolder.h"
 

@@ -3,8 +3,8 @@
 // is defined, and stops at the int range. UBSan builds make any undefined
 // conversion or overflow here fail the run.
 
-#include "Graphics/QuadMath.h"
-#include "Graphics/Saturate.h"
+#include "QuadMath.h"
+#include "Saturate.h"
 
 #include <gtest/gtest.h>
 

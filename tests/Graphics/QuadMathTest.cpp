@@ -1,4 +1,4 @@
-#include "Graphics/QuadMath.h"
+#include "QuadMath.h"
 
 #include <gtest/gtest.h>
 

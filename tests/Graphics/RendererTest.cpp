@@ -1,10 +1,10 @@
 // Renderers, textures and the Graphics module on a real OpenGL context,
 // checked by reading pixels back.
 
-#include "Graphics/Graphics.h"
-#include "Graphics/Image.h"
-#include "Graphics/PrimitiveRenderer.h"
-#include "Graphics/QuadRenderer.h"
+#include "Graphics.h"
+#include "Image.h"
+#include "PrimitiveRenderer.h"
+#include "QuadRenderer.h"
 #include "Support/AllocationCounter.h"
 #include "Support/GLContext.h"
 

@@ -1,6 +1,6 @@
 // Packing rectangles into a square page: no overlaps, space comes back.
 
-#include "Graphics/ShelfPacker.h"
+#include "ShelfPacker.h"
 
 #include <gtest/gtest.h>
 

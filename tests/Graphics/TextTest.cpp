@@ -1,11 +1,11 @@
 // Fonts and text on a real OpenGL context: measuring rules, where glyphs
 // land, handles, and a golden image of the built-in font.
 
-#include "Graphics/DefaultFontData.h"
-#include "Graphics/Font.h"
-#include "Graphics/Graphics.h"
-#include "Graphics/TextCursor.h"
+#include "DefaultFontData.h"
+#include "Font.h"
+#include "Graphics.h"
 #include "Support/GLContext.h"
+#include "TextCursor.h"
 
 #include <GL/gl.h>
 #include <stb_image.h>

@@ -1,4 +1,4 @@
-#include "IO/IO.h"
+#include "IO.h"
 
 #include <gtest/gtest.h>
 

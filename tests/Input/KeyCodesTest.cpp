@@ -1,4 +1,4 @@
-#include "Input/KeyCodes.h"
+#include "KeyCodes.h"
 
 #include <gtest/gtest.h>
 

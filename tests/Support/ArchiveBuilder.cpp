@@ -1,6 +1,6 @@
 #include "Support/ArchiveBuilder.h"
 
-#include "IO/ArchiveFormat.h"
+#include "ArchiveFormat.h"
 
 using namespace Tarn::ArchiveFormat;
 

@@ -1,6 +1,6 @@
 #include "Support/GLContext.h"
 
-#include "Graphics/Texture.h"
+#include "Texture.h"
 
 #include <GL/gl.h>
 #include <stb_image_write.h>

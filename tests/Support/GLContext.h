@@ -2,8 +2,8 @@
 // A real window with its OpenGL context for renderer tests (needs an X
 // server), with the 2D projection set and pixels read back from the back buffer.
 
-#include "Core/Window.h"
-#include "Graphics/Color.h"
+#include "Color.h"
+#include "Window.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // parent chains. Slow on purpose; tests and the path benchmark compare the
 // engine's search against it.
 
-#include "AI/TileMap.h"
+#include "TileMap.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary bytes as an archive file, then every reader
 // operation and both listings of the file system over it.
 
-#include "IO/Archive.h"
-#include "IO/Filesystem.h"
+#include "Archive.h"
+#include "Filesystem.h"
 
 #include <unistd.h>
 

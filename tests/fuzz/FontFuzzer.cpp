@@ -2,7 +2,7 @@
 // taken from the first byte. A refusal is fine; reading outside the buffer,
 // crashing or recursing without end is not.
 
-#include "Graphics/FontBaker.h"
+#include "FontBaker.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // decode path (the size check, then the decoder), without OpenGL. A valid
 // result must stay within the limits and hold all its pixels.
 
-#include "Graphics/DecodedPicture.h"
+#include "DecodedPicture.h"
 
 // The decoder itself, compiled here so that libFuzzer's coverage reaches into it.
 #pragma clang diagnostic push

@@ -1,5 +1,5 @@
 #include "Packer.h"
-#include "IO/Archive.h"
+#include "Archive.h"
 #include "Support/ArchiveBuilder.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"

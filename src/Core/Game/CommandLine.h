@@ -1,0 +1,31 @@
+#pragma once
+// The command line: tarn [options] [script | folder] [script arguments...]
+
+#include "RunOptions.h"
+
+#include <string>
+#include <vector>
+
+namespace Tarn {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Fail };
+
+    Action action = Action::Run;
+    std::string error;  // what was wrong, for Action::Fail
+    RunOptions options;
+    // The game's arguments: the program path, then the script, folder or
+    // archive as named (when one was) and whatever follows it, untouched.
+    // A fused game names no script: the program itself stands in its place.
+    std::vector<std::string> args;
+
+    // Options are recognised only before the script; "--" ends them.
+    // fusedGame: the program carries its game, so every word after the
+    // options is the game's.
+    static CommandLine Parse(int argc, const char* const* argv, bool fusedGame = false);
+
+    static const std::string& Usage();
+    static const char* Version();
+};
+
+}  // namespace Tarn

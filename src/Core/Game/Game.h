@@ -1,0 +1,56 @@
+#pragma once
+// The abstract game: owns the window (and, as they arrive, the modules) and
+// runs the main loop. A concrete game supplies Init, Update and Draw.
+
+#include "Audio.h"
+#include "Graphics.h"
+#include "IO.h"
+#include "Input.h"
+#include "RunOptions.h"
+#include "Window.h"
+
+#include <string>
+#include <vector>
+
+namespace Tarn {
+
+enum class RunResult { Closed, ScriptFailed };
+
+class Game {
+public:
+    // args: the program path first, then the entry script and its arguments.
+    Game(std::vector<std::string> args, RunOptions options);
+    virtual ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Init, then frames until the window closes. A script failure is written
+    // to std::cerr and shown on the error screen (unless the options say to
+    // exit on error); other exceptions pass through.
+    RunResult Run();
+
+protected:
+    virtual void Init() = 0;
+    virtual void Update(double dt) = 0;  // seconds
+    virtual void Draw() = 0;
+
+    std::vector<std::string> args;
+    Window window;
+    // The script modules the game owns; ScriptedGame::PublishModules lists
+    // them in publishing order.
+    Graphics graphics;
+    Input input;
+    IO io;
+    Audio audio;
+
+private:
+    // The red screen with the failure text, until the window closes (ErrorScreen.cpp).
+    void ShowErrorScreen(const std::string& message);
+    // Counts a finished frame; past the frame limit the window is asked to close.
+    void CountFrame();
+
+    RunOptions options;
+    int framesRun = 0;
+};
+
+}  // namespace Tarn

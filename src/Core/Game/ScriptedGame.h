@@ -1,0 +1,39 @@
+#pragma once
+// The game driven by a Lua entry script: its globals Init, Update(dt) and
+// Draw are called by the main loop; a failed call becomes a RuntimeException.
+
+#include "Game.h"
+#include "LuaState.h"
+
+#include <string>
+
+namespace Tarn {
+
+class AI;
+
+class ScriptedGame : public Game {
+public:
+    // ai: owned by the program entry, so that it outlives the game and its
+    // Lua state; published with the game's own modules.
+    ScriptedGame(AI& ai, std::vector<std::string> args, RunOptions options);
+
+protected:
+    void Init() override;
+    void Update(double dt) override;
+    void Draw() override;
+
+private:
+    // Publishes every script module into the table `Tarn`.
+    void PublishModules();
+    // Loads and runs the entry script, from disk or from an archive; a
+    // failure is only recorded.
+    void RunEntryScript();
+
+    AI& ai;
+    std::string entryScript;
+    // Declared last: destroyed before the Game base, so every module object
+    // outlives the Lua state that refers to it.
+    LuaState luaState;
+};
+
+}  // namespace Tarn

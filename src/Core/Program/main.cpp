@@ -1,0 +1,48 @@
+// The program entry: parse the command line, build the game, run it.
+
+#include "AI.h"
+#include "CommandLine.h"
+#include "GameLocation.h"
+#include "ScriptedGame.h"
+
+#include <exception>
+#include <iostream>
+#include <optional>
+
+int main(int argc, char** argv)
+{
+    using Tarn::CommandLine;
+    const std::optional<Tarn::FusedGame> fused = Tarn::FindFusedGame();
+    CommandLine commandLine = CommandLine::Parse(argc, argv, fused.has_value());
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+        std::cout << CommandLine::Usage();
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << CommandLine::Version() << std::endl;
+        return 0;
+    case CommandLine::Action::Fail:
+        std::cerr << "tarn: " << commandLine.error << "\n" << CommandLine::Usage();
+        return 1;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (!Tarn::EnterGame(commandLine, fused)) {
+        std::cerr << "tarn: " << commandLine.error << std::endl;
+        return 1;
+    }
+
+    try {
+        // The AI module outlives the game and its Lua state; its destruction
+        // cancels and joins every path search still running.
+        Tarn::AI ai;
+        Tarn::ScriptedGame game(ai, commandLine.args, commandLine.options);
+        const Tarn::RunResult result = game.Run();
+        return result == Tarn::RunResult::ScriptFailed && commandLine.options.exitOnError ? 2 : 0;
+    } catch (const std::exception& e) {
+        std::cerr << "Unhandled exception : " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Unhandled exception : unknown exception" << std::endl;
+    }
+    return 1;
+}

@@ -1,0 +1,270 @@
+#include "LuaState.h"
+
+#include "CoreBindings.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// Registry key of the debug.traceback that existed when the state was opened,
+// the fallback when a script has replaced or removed the global one.
+const char originalTracebackKey = 0;
+
+void SaveOriginalTraceback(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&originalTracebackKey));
+    lua_getglobal(L, "debug");
+    lua_getfield(L, -1, "traceback");
+    lua_remove(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// Pushes the global debug.traceback without triggering metamethods; nil when
+// it is not a function.
+void PushGlobalTraceback(lua_State* L)
+{
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_pushliteral(L, "traceback");
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+    }
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+}
+
+// Pushes the traceback text. A script's own debug.traceback is honoured; when
+// it is missing, fails, or returns no string, the original one is used.
+void PushTracebackText(lua_State* L)
+{
+    PushGlobalTraceback(L);
+    if (!lua_isnil(L, -1)) {
+        if (lua_pcall(L, 0, 1, 0) == 0 && lua_isstring(L, -1)) return;
+    }
+    lua_pop(L, 1);
+    lua_pushlightuserdata(L, const_cast<char*>(&originalTracebackKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isfunction(L, -1) && lua_pcall(L, 0, 1, 0) == 0 && lua_isstring(L, -1)) return;
+    lua_pop(L, 1);
+    lua_pushliteral(L, "stack traceback: unavailable");
+}
+
+}  // namespace
+
+int Tarn::TracebackHandler(lua_State* L)
+{
+    // Stack: error
+    const int errorIndex = lua_gettop(L);
+    PushTracebackText(L);
+    // Stack: error, traceback
+
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    lua_Debug ar;
+    if (lua_getstack(L, 1, &ar) != 0 && lua_getinfo(L, "Sln", &ar) != 0) {
+        lua_pushfstring(L, "%s:%d", ar.short_src, ar.currentline);
+        luaL_addvalue(&buffer);
+        if (ar.name != nullptr) {
+            lua_pushfstring(L, "(%s %s)", ar.namewhat, ar.name);
+            luaL_addvalue(&buffer);
+        }
+    } else {
+        luaL_addchar(&buffer, '?');
+    }
+    luaL_addchar(&buffer, ' ');
+    const int type = lua_type(L, errorIndex);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        lua_pushvalue(L, errorIndex);
+        luaL_addvalue(&buffer);
+    } else {
+        luaL_addstring(&buffer, "Runtime error");
+    }
+    luaL_addchar(&buffer, '\n');
+    lua_pushvalue(L, errorIndex + 1);
+    luaL_addvalue(&buffer);
+    luaL_pushresult(&buffer);
+    // Stack: error, traceback, text
+
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    std::cerr.write(text, static_cast<std::streamsize>(length));
+    std::cerr << std::endl;
+    return 1;
+}
+
+LuaState::LuaState() { Open(); }
+
+LuaState::~LuaState()
+{
+    if (state != nullptr) lua_close(state);
+}
+
+void LuaState::Open()
+{
+    if (state != nullptr) lua_close(state);
+    nameReferences.clear();
+    argumentsReference = LUA_NOREF;
+    argumentCount = 0;
+    state = luaL_newstate();
+    if (state == nullptr) throw std::bad_alloc();
+    luaL_openlibs(state);
+    SaveOriginalTraceback(state);
+    Tarn::RegisterCoreFunctions(state);
+    lua_pushcfunction(state, Tarn::TracebackHandler);
+    tracebackReference = luaL_ref(state, LUA_REGISTRYINDEX);
+    for (const char* name : {"Init", "Update", "Draw"}) NameReference(name);
+}
+
+void LuaState::DoFile(const std::string& path) { RunLoadedChunk(luaL_loadfile(state, path.c_str())); }
+
+void LuaState::DoBuffer(std::string_view script, const std::string& chunkName)
+{
+    RunLoadedChunk(luaL_loadbuffer(state, script.data(), script.size(), chunkName.c_str()));
+}
+
+void LuaState::RunLoadedChunk(int loadStatus)
+{
+    if (loadStatus != 0) {
+        FetchError();
+        return;
+    }
+    // The arguments are already strings in the table `arg`: reading them
+    // back allocates nothing outside the protected call.
+    int count = 0;
+    if (argumentsReference != LUA_NOREF && lua_checkstack(state, argumentCount + 1)) {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, argumentsReference);
+        const int table = lua_gettop(state);
+        for (int i = 1; i <= argumentCount; ++i) lua_rawgeti(state, table, i);
+        lua_remove(state, table);
+        count = argumentCount;
+    }
+    if (lua_pcall(state, count, LUA_MULTRET, 0) != 0) {
+        FetchError();
+        return;
+    }
+    lua_settop(state, 0);
+}
+
+namespace {
+
+struct ArgumentsRequest {
+    const std::string* program;
+    const std::string* script;
+    std::span<const std::string> arguments;
+    int reference;
+};
+
+int MakeArgumentTable(lua_State* L)
+{
+    const auto* request = static_cast<ArgumentsRequest*>(lua_touserdata(L, 1));
+    lua_createtable(L, static_cast<int>(request->arguments.size()), 2);
+    lua_pushlstring(L, request->program->data(), request->program->size());
+    lua_rawseti(L, -2, -1);
+    lua_pushlstring(L, request->script->data(), request->script->size());
+    lua_rawseti(L, -2, 0);
+    int index = 1;
+    for (const std::string& argument : request->arguments) {
+        lua_pushlstring(L, argument.data(), argument.size());
+        lua_rawseti(L, -2, index++);
+    }
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, "arg");
+    static_cast<ArgumentsRequest*>(lua_touserdata(L, 1))->reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+}  // namespace
+
+void LuaState::SetArguments(const std::string& program, const std::string& script,
+                            std::span<const std::string> arguments)
+{
+    // Building the table allocates, and so may collect: protected.
+    ArgumentsRequest request{&program, &script, arguments, LUA_NOREF};
+    if (lua_cpcall(state, MakeArgumentTable, &request) != 0) {
+        FetchError();
+        return;
+    }
+    argumentsReference = request.reference;
+    argumentCount = static_cast<int>(arguments.size());
+}
+
+bool LuaState::Call(const std::string& name) { return CallGlobal(name, nullptr); }
+
+bool LuaState::Call(const std::string& name, double argument) { return CallGlobal(name, &argument); }
+
+namespace {
+
+struct NameRequest {
+    const std::string* name;
+    int reference;
+};
+
+int MakeNameReference(lua_State* L)
+{
+    auto* request = static_cast<NameRequest*>(lua_touserdata(L, 1));
+    lua_pushlstring(L, request->name->data(), request->name->size());
+    request->reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+}  // namespace
+
+int LuaState::NameReference(const std::string& name)
+{
+    for (const auto& [known, reference] : nameReferences)
+        if (known == name) return reference;
+    // Interning may allocate and so collect: protected, like the call itself.
+    NameRequest request{&name, LUA_NOREF};
+    if (lua_cpcall(state, MakeNameReference, &request) != 0) {
+        FetchError();
+        return LUA_NOREF;
+    }
+    nameReferences.emplace_back(name, request.reference);
+    return request.reference;
+}
+
+bool LuaState::CallGlobal(const std::string& name, const double* argument)
+{
+    const int nameReference = NameReference(name);
+    if (nameReference == LUA_NOREF) return false;
+    // Nothing below allocates before lua_pcall, so no collection step (and
+    // no finalizer) can run outside its protection.
+    const int base = lua_gettop(state);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, tracebackReference);
+    // A raw lookup: a strict-mode __index on the globals must not raise here.
+    lua_rawgeti(state, LUA_REGISTRYINDEX, nameReference);
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    if (!lua_toboolean(state, -1)) {
+        lua_settop(state, base);
+        return false;
+    }
+    if (argument != nullptr) lua_pushnumber(state, *argument);
+    const bool ok = lua_pcall(state, argument != nullptr ? 1 : 0, 0, base + 1) == 0;
+    if (!ok) FetchError();
+    lua_settop(state, base);
+    return ok;
+}
+
+void LuaState::FetchError()
+{
+    // Read without converting: turning a number into a string would allocate
+    // outside any protected call.
+    const int type = lua_type(state, -1);
+    if (type == LUA_TSTRING) {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(state, -1, &length);
+        lastError.assign(text, length);
+    } else if (type == LUA_TNUMBER) {
+        char text[64];
+        std::snprintf(text, sizeof text, LUA_NUMBER_FMT, lua_tonumber(state, -1));
+        lastError = text;
+    } else {
+        lastError = "Runtime error";
+    }
+    lua_pop(state, 1);
+}

@@ -1,0 +1,97 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tarn::CommandLine;
+
+CommandLine Parse(std::vector<const char*> argv)
+{
+    argv.insert(argv.begin(), "tarn");
+    return CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, OptionsOnlyBeforeTheScript)
+{
+    const CommandLine line = Parse({"--frames", "3", "--exit-on-error", "game.lua", "--frames", "x"});
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
+    EXPECT_EQ(line.options.frameLimit, 3);
+    EXPECT_TRUE(line.options.exitOnError);
+    EXPECT_EQ(line.args, (std::vector<std::string>{"tarn", "game.lua", "--frames", "x"}));
+}
+
+TEST(CommandLineTest, NoScriptKeepsOnlyTheProgram)
+{
+    const CommandLine line = Parse({});
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
+    EXPECT_EQ(line.args, (std::vector<std::string>{"tarn"}));
+    EXPECT_EQ(line.options.frameLimit, 0);
+}
+
+TEST(CommandLineTest, DoubleDashEndsOptions)
+{
+    EXPECT_EQ(Parse({"--", "--help"}).args, (std::vector<std::string>{"tarn", "--help"}));
+}
+
+TEST(CommandLineTest, EntryScriptIsTheNamedOneOrMainLua)
+{
+    EXPECT_EQ(Parse({}).options.entryScript, "main.lua");
+    EXPECT_EQ(Parse({"--frames", "1", "game/start.lua", "x"}).options.entryScript, "game/start.lua");
+}
+
+TEST(CommandLineTest, FixedDtInSeconds)
+{
+    EXPECT_EQ(Parse({}).options.fixedDt, 0.0);
+    EXPECT_EQ(Parse({"--fixed-dt", "0.02", "game.lua"}).options.fixedDt, 0.02);
+    EXPECT_EQ(Parse({"--fixed-dt", "2"}).options.fixedDt, 2.0);
+    for (const char* bad : {"0", "-0.5", "x", "0.5s", "inf", "nan", "1e999", ""}) {
+        const CommandLine line = Parse({"--fixed-dt", bad});
+        EXPECT_EQ(line.action, CommandLine::Action::Fail) << bad;
+        EXPECT_EQ(line.error, "--fixed-dt needs a number of seconds greater than 0");
+    }
+    EXPECT_EQ(Parse({"--fixed-dt"}).action, CommandLine::Action::Fail);
+}
+
+TEST(CommandLineTest, FusedGameTakesEveryWordAfterTheOptions)
+{
+    std::vector<const char*> argv = {"./mygame", "--frames", "2", "level.lua", "--fixed-dt"};
+    const CommandLine line = CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), true);
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
+    EXPECT_EQ(line.options.frameLimit, 2);
+    // The program stands where a script would be named: it is arg[0].
+    EXPECT_EQ(line.args, (std::vector<std::string>{"./mygame", "./mygame", "level.lua", "--fixed-dt"}));
+    EXPECT_EQ(line.options.entryScript, "main.lua");
+}
+
+TEST(CommandLineTest, HelpVersionAndMistakes)
+{
+    EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(Parse({"--version"}).action, CommandLine::Action::Version);
+    for (auto bad : std::vector<std::vector<const char*>>{
+             {"--frames"}, {"--frames", "0"}, {"--frames", "-2"}, {"--frames", "3x"}, {"--bogus"}}) {
+        const CommandLine line = Parse(bad);
+        EXPECT_EQ(line.action, CommandLine::Action::Fail) << bad.front();
+        EXPECT_FALSE(line.error.empty());
+    }
+}
+
+TEST(CommandLineTest, EveryOptionInTheUsageIsAccepted)
+{
+    const std::string& usage = CommandLine::Usage();
+    const std::regex row("\n  (--[a-z-]+)( [A-Z]+)?");
+    int rows = 0;
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), row); it != std::sregex_iterator(); ++it, ++rows) {
+        const std::string name = (*it)[1];
+        std::vector<const char*> words = {name.c_str()};
+        if ((*it)[2].matched) words.push_back(name == "--fixed-dt" ? "0.5" : name == "--frames" ? "2" : "x.png");
+        EXPECT_NE(Parse(words).action, CommandLine::Action::Fail) << name;
+    }
+    EXPECT_GE(rows, 6);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "LuaState.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+namespace {
+
+class LuaStateTest : public ::testing::Test {
+protected:
+    // Loads a script file into the state; returns its path.
+    std::string Load(const std::string& code)
+    {
+        const std::string path = folder.Write("game.lua", code).string();
+        lua.DoFile(path);
+        return path;
+    }
+
+    // Calls a global while capturing what the handler writes to std::cerr.
+    bool CallCapturing(const std::string& name, std::string& written)
+    {
+        ::testing::internal::CaptureStderr();
+        const bool ok = lua.Call(name, 0.25);
+        written = ::testing::internal::GetCapturedStderr();
+        return ok;
+    }
+
+    TempFolder folder;
+    LuaState lua;
+};
+
+TEST_F(LuaStateTest, CallsGlobalsWithTheirArgument)
+{
+    Load("function Update(dt) seen = dt end");
+    EXPECT_TRUE(lua.Call("Update", 0.25));
+    lua_getglobal(lua.Get(), "seen");
+    EXPECT_EQ(lua_tonumber(lua.Get(), -1), 0.25);
+    lua_pop(lua.Get(), 1);
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+TEST_F(LuaStateTest, MissingFunctionIsFalseWithoutRecording)
+{
+    Load("Draw = false");
+    EXPECT_FALSE(lua.Call("Draw"));
+    EXPECT_FALSE(lua.Call("Init"));
+    EXPECT_EQ(lua.GetLastError(), "");
+}
+
+TEST_F(LuaStateTest, LoadErrorsKeepLuaText)
+{
+    const std::string path = Load("function Init(\n");
+    EXPECT_EQ(lua.GetLastError().rfind(path + ":2:", 0), 0u) << lua.GetLastError();
+    lua.DoFile(folder.Path().string() + "/absent.lua");
+    EXPECT_NE(lua.GetLastError().find("cannot open"), std::string::npos) << lua.GetLastError();
+}
+
+TEST_F(LuaStateTest, TracebackTextNamesWhereAndWhat)
+{
+    const std::string path = Load("function Update(dt)\n  local x = nil + dt\nend\n"
+                                  "function Draw() error('boom') end\n"
+                                  "function Init() error({}) end\n"
+                                  "Number = 5\n");
+    std::string written;
+    ASSERT_FALSE(CallCapturing("Update", written));
+    const std::string updateHead =
+        path + ":2 " + path + ":2: attempt to perform arithmetic on a nil value\nstack traceback:\n";
+    EXPECT_EQ(lua.GetLastError().rfind(updateHead, 0), 0u) << lua.GetLastError();
+    EXPECT_EQ(written, lua.GetLastError() + "\n");
+
+    ASSERT_FALSE(CallCapturing("Draw", written));
+    EXPECT_EQ(lua.GetLastError().rfind("[C]:-1(global error) " + path + ":4: boom\nstack traceback:\n", 0), 0u)
+        << lua.GetLastError();
+
+    ASSERT_FALSE(CallCapturing("Init", written));
+    EXPECT_EQ(lua.GetLastError().rfind("[C]:-1(global error) Runtime error\nstack traceback:\n", 0), 0u)
+        << lua.GetLastError();
+
+    // No function ran, so there is no location.
+    ASSERT_FALSE(CallCapturing("Number", written));
+    EXPECT_EQ(lua.GetLastError().rfind("? attempt to call a number value\nstack traceback:\n", 0), 0u)
+        << lua.GetLastError();
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+TEST_F(LuaStateTest, TracebackSurvivesAReplacedDebugLibrary)
+{
+    const char* const sabotage[] = {
+        "debug = nil",
+        "debug.traceback = nil",
+        "debug.traceback = function() error('nope') end",
+        "debug = setmetatable({}, {__index = function() error('trap') end})",
+        "debug.traceback = function() return {} end",
+    };
+    for (const char* code : sabotage) {
+        lua.Open();
+        const std::string path = Load(std::string(code) + "\nfunction Update() error('boom') end");
+        std::string written;
+        ASSERT_FALSE(CallCapturing("Update", written)) << code;
+        EXPECT_EQ(lua.GetLastError().rfind("[C]:-1(global error) " + path + ":2: boom\nstack traceback:\n", 0), 0u)
+            << code << "\n"
+            << lua.GetLastError();
+    }
+    // A script's own traceback is honoured when it works.
+    lua.Open();
+    Load("debug.traceback = function() return 'mine' end\nfunction Update() error('boom', 0) end");
+    std::string written;
+    ASSERT_FALSE(CallCapturing("Update", written));
+    EXPECT_EQ(lua.GetLastError(), "[C]:-1(global error) boom\nmine");
+}
+
+TEST_F(LuaStateTest, StrictGlobalsDoNotBreakTheLookup)
+{
+    Load("setmetatable(_G, {__index = function(_, k) error('undeclared ' .. k) end})");
+    EXPECT_FALSE(lua.Call("Draw"));
+}
+
+// With the collector stepping at every allocation, finalizers run wherever the
+// engine allocates; one that raises must surface as a failed call, never as
+// an unprotected error that ends the process.
+TEST_F(LuaStateTest, RaisingFinalizerIsAnOrdinaryFailure)
+{
+    Load("collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000)\n"
+         "function Update() local p = newproxy(true) getmetatable(p).__gc = function() error('finalizer', 0) end end\n"
+         "Number = 7");
+    int failures = 0;
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 300; ++i) {
+        if (!lua.Call("Update", 0.25)) ++failures;
+        if (!lua.Call("Name" + std::to_string(i))) ++failures;
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(failures, 0);
+    EXPECT_NE(lua.GetLastError().find("finalizer"), std::string::npos) << lua.GetLastError();
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+// An error value that is a number is read without converting it on the stack.
+TEST_F(LuaStateTest, NumericErrorValues)
+{
+    Load("function Update() error(12.5, 0) end");
+    std::string written;
+    ASSERT_FALSE(CallCapturing("Update", written));
+    EXPECT_EQ(lua.GetLastError().rfind("[C]:-1(global error) 12.5\nstack traceback:\n", 0), 0u) << lua.GetLastError();
+}
+
+TEST_F(LuaStateTest, DebugWritesAFlushedLine)
+{
+    Load("function Init() Tarn.Debug('one') Tarn.Debug('two\\0x') end");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(lua.Call("Init"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("one\ntwo\0x\n", 10));
+}
+
+TEST_F(LuaStateTest, ArgumentsReachArgAndTheMainChunk)
+{
+    const std::vector<std::string> words = {"one", std::string("t\0o", 3), ""};
+    lua.SetArguments("/usr/bin/tarn", "game.lua", words);
+    lua.DoBuffer("local a, b, c, d = ...\n"
+                 "seen = table.concat({arg[-1], arg[0], #arg, a, #b, tostring(c == ''), tostring(d)}, ' ')",
+                 "=test");
+    EXPECT_EQ(lua.GetLastError(), "");
+    lua_getglobal(lua.Get(), "seen");
+    EXPECT_STREQ(lua_tostring(lua.Get(), -1), "/usr/bin/tarn game.lua 3 one 3 true nil");
+    lua_pop(lua.Get(), 1);
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+TEST_F(LuaStateTest, WithoutArgumentsTheChunkGetsNone)
+{
+    lua.DoBuffer("count = select('#', ...)", "=test");
+    lua_getglobal(lua.Get(), "count");
+    EXPECT_EQ(lua_tonumber(lua.Get(), -1), 0);
+    lua_pop(lua.Get(), 1);
+}
+
+TEST_F(LuaStateTest, BufferErrorsNameTheChunk)
+{
+    lua.DoBuffer("local x = 1\nerror('inside')", "@lib/thing.lua");
+    EXPECT_EQ(lua.GetLastError(), "lib/thing.lua:2: inside");
+    lua.DoBuffer("return {", "@other.lua");
+    EXPECT_EQ(lua.GetLastError().rfind("other.lua:1:", 0), 0u) << lua.GetLastError();
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+}  // namespace
