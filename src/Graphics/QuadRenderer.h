@@ -33,7 +33,7 @@ public:
 
     // Draw operations do nothing while no batch is open. Images draw from
     // their shared copy when the quad samples it exactly as the image's own
-    // texture would (see WholePixelMagnification), so images sharing a page
+    // texture would (see ChooseSampling), so images sharing a page
     // share a draw. At one texel per pixel, smooth images and text are
     // sampled nearest-texel, which shows the same colours for less work.
     void DrawImage(const Image& image, int x, int y, const Rect& source, Color color);
