@@ -3,7 +3,7 @@
 #include "DecodedPicture.h"
 
 #include "Filesystem.h"
-#include "TextCursor.h"
+#include "WideText.h"
 #include "Window.h"
 
 #include <SFML/System/Sleep.hpp>
