@@ -4,6 +4,8 @@
 #include "Image.h"
 #include "TextCursor.h"
 
+#include <GL/gl.h>
+
 namespace Tarn {
 
 namespace {
@@ -35,7 +37,7 @@ void QuadRenderer::Begin(Blending blending)
 
 void QuadRenderer::Flush()
 {
-    if (active) VertexBatch::Draw(GL_QUADS, vertices, Texturing::On, stats);
+    if (active) VertexBatch::Draw(Primitive::Quads, vertices, Texturing::On, stats);
 }
 
 void QuadRenderer::End()

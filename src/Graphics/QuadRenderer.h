@@ -9,8 +9,6 @@
 #include "Vertex.h"
 #include "VertexBatch.h"
 
-#include <GL/gl.h>
-
 #include <string_view>
 #include <vector>
 
@@ -76,7 +74,7 @@ private:
 
     bool active = false;
     bool shortcuts = true;
-    GLuint boundTexture = 0;
+    unsigned boundTexture = 0;  // an OpenGL texture name
     bool boundSmooth = false;
     std::vector<Vertex> vertices;
     RenderStats stats;
