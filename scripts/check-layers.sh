@@ -1,44 +1,128 @@
 #!/usr/bin/env bash
-# Keeps every layer's includes to what it may see (docs/architecture.md):
-# Lua only in the script base and the modules' *Bindings.cpp files; OpenGL,
-# SFML and X only in the window, the game shell and the modules that draw,
-# play or read devices; no Core file below the game shell includes a module.
+# Keeps every layer's includes to what it may see (docs/architecture.md).
+#   scripts/check-layers.sh [ROOT]   (ROOT: the source tree, by default this one)
+# Each folder of src/ and tools/ is one build target; the table below names
+# the project folders and the system libraries each may include (its own
+# folder always). A quoted include names a header by its bare file name and
+# resolves to the folder that holds it; "../" and any other path that leaves
+# the including file's folder is refused, as is a name no project header has.
+# System headers outside the named libraries (the standard library, POSIX)
+# are open to every layer.
 # Prints each offending line and exits 1 when there is one.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+root="${1:-$(dirname "$0")/..}"
+cd "$root" || exit 1
 
-lua='#include <(lua\.hpp|lua\.h|lauxlib\.h|lualib\.h)>'
-platform='#include <(GL/|SFML/|X11/|AL/)'
-modules='#include "(Graphics|IO|AI|Audio|Input)/'
+# folder               may include: project folders, then system libraries
+table='
+src/Core/Base
+src/IO/Files           src/Core/Base
+src/AI/Paths
+src/Graphics/Fonts     stb
+src/Core/Script        src/Core/Base  lua
+src/Core/Window        src/Core/Base  sfml gl x11 stb
+src/IO                 src/IO/Files src/Core/Script src/Core/Base
+src/AI                 src/AI/Paths src/Core/Script src/Core/Base
+src/Graphics           src/Graphics/Fonts src/Core/Window src/IO/Files src/Core/Script src/Core/Base  sfml gl stb
+src/Input              src/Core/Script src/Core/Base  sfml
+src/Audio              src/IO/Files src/Core/Script src/Core/Base  sfml openal
+src/Core/Game          src/Graphics src/Input src/Audio src/IO src/AI src/Core/Window src/IO/Files src/Core/Script src/Core/Base  sfml
+src/Core/Program       src/Core/Game src/AI
+tools                  src/IO/Files src/Core/Base
+'
 
-# The files that must not match: everything under src except the allowed ones.
-files_except() {
-  git ls-files 'src/*.h' 'src/*.cpp' | grep -Ev "$1"
+sources=$(find src tools -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort)
+headers=$(echo "$sources" | grep '\.h$')
+# file:line:text of every include line
+includes=$(echo "$sources" | xargs grep -HnE '^[[:space:]]*#[[:space:]]*include' /dev/null)
+
+awk -v table="$table" -v headers="$headers" '
+function fail(where, text, why) {
+  printf "%s: %s\n    %s\n", where, text, why
+  failed = 1
 }
-
-status=0
-# check WHAT PATTERN ALLOWED-FILES [ALLOWED-INCLUDES]
-check() {
-  local what="$1" pattern="$2" allowed="$3" allowedIncludes="${4:-^$}"
-  local hits
-  hits=$(files_except "$allowed" | xargs grep -HnE "$pattern" 2>/dev/null | grep -Ev "$allowedIncludes")
-  if [ -n "$hits" ]; then
-    echo "$what:"
-    echo "$hits"
-    status=1
-  fi
+# The system library a <header> belongs to, or "" for the standard library and POSIX.
+function library(name) {
+  if (name ~ /^(lua\.hpp|lua\.h|lauxlib\.h|lualib\.h|luaconf\.h)$/) return "lua"
+  if (name ~ /^GL\// || name == "SFML/OpenGL.hpp") return "gl"
+  if (name ~ /^SFML\//) return "sfml"
+  if (name ~ /^X11\//) return "x11"
+  if (name ~ /^AL\//) return "openal"
+  if (name ~ /^stb_[a-z_]*\.h$/ || name ~ /^stb\//) return "stb"
+  return ""
 }
-
-check "Lua outside the script base and the bindings" "$lua" \
-  '^src/Core/(Binding|LuaState|CoreBindings)\.(h|cpp)$|Bindings\.cpp$'
-check "OpenGL, SFML or X below the window and outside the modules that need them" "$platform" \
-  '^src/(Graphics|Audio|Input)/|^src/Core/(Window|FrameCapture|Game|ScriptedGame|ErrorScreen)\.(h|cpp)$|^src/main\.cpp$'
-check "a Core file below the game shell includes a module" "$modules" \
-  '^src/(Graphics|IO|AI|Audio|Input)/|^src/Core/(Game|GameLocation|ScriptedGame|ErrorScreen)\.(h|cpp)$|^src/main\.cpp$'
-# (the exception types are plain standard-library classes)
-check "the files and path-search layers include something above the standard library" '#include "(Core|Graphics|Audio|Input)/' \
-  '^src/(Core|Graphics|Audio|Input)/|^src/main\.cpp$|^src/IO/IO(Bindings)?\.(h|cpp)$|^src/AI/AI(Bindings)?\.(h|cpp)$' \
-  '"Core/Exceptions\.h"'
-
-[ "$status" -eq 0 ] && echo "layers: every include is where it belongs"
-exit "$status"
+function folder_of(path) {
+  return path ~ /\// ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "."
+}
+# The path from folder to relative, or "" when it climbs out of folder.
+function inside(folder, relative,    parts, n, i, out) {
+  if (relative ~ /^\//) return ""
+  n = split(relative, parts, "/")
+  out = folder
+  for (i = 1; i <= n; i++) {
+    if (parts[i] == "..") return ""
+    if (parts[i] == "." || parts[i] == "") continue
+    out = out "/" parts[i]
+  }
+  return out
+}
+BEGIN {
+  n = split(table, rows, "\n")
+  for (i = 1; i <= n; i++) {
+    m = split(rows[i], cells, /[ \t]+/)
+    if (m == 0 || cells[1] == "") continue
+    known[cells[1]] = 1
+    for (j = 2; j <= m; j++) allowed[cells[1], cells[j]] = 1
+  }
+  n = split(headers, list, "\n")
+  for (i = 1; i <= n; i++) {
+    if (list[i] == "") continue
+    isHeader[list[i]] = 1
+    name = list[i]; sub(/.*\//, "", name)
+    folder = folder_of(list[i])
+    if (name in home && home[name] != folder)
+      fail(list[i], "(header)", "another header has this name: " home[name] "/" name " (bare-name includes need one)")
+    home[name] = folder
+  }
+}
+{
+  file = $0; sub(/:.*/, "", file)
+  rest = substr($0, length(file) + 2)
+  lineNo = rest; sub(/:.*/, "", lineNo)
+  text = substr(rest, length(lineNo) + 2)
+  where = file ":" lineNo
+  folder = folder_of(file)
+  if (!(folder in known)) {
+    if (!(folder in reported)) fail(file, "(folder)", folder " has no row in the layer table of scripts/check-layers.sh")
+    reported[folder] = 1
+    next
+  }
+  if (!match(text, /["<][^">]*[">]/)) { fail(where, text, "an include this check cannot read"); next }
+  quote = substr(text, RSTART, 1)
+  name = substr(text, RSTART + 1, RLENGTH - 2)
+  target = ""
+  if (quote == "\"" || (name !~ /\// && name in home)) {
+    if (name ~ /\//) {
+      path = inside(folder, name)
+      if (path == "") { fail(where, text, "leaves its own folder: include headers by their bare file name"); next }
+      if (!(path in isHeader)) { fail(where, text, "names no project header"); next }
+      target = folder_of(path)
+    } else if (name in home) {
+      target = home[name]
+    } else {
+      fail(where, text, "names no project header (system headers go in <>)")
+      next
+    }
+    if (target != folder && !allowed[folder, target])
+      fail(where, text, folder " may not include " target)
+  } else {
+    lib = library(name)
+    if (lib != "" && !allowed[folder, lib])
+      fail(where, text, folder " may not include " lib)
+  }
+}
+END {
+  if (failed) exit 1
+  print "layers: every include is where it belongs"
+}
+' <<< "$includes"

@@ -58,9 +58,9 @@ else
   failed=$((failed + 1))
 fi
 
-# Each layer includes only what it may see.
+# Each layer includes only what it may see; the check catches planted wrong includes.
 echo "== layers"
-if bash scripts/check-layers.sh; then
+if bash scripts/check-layers.sh && bash scripts/check-layers-test.sh; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))

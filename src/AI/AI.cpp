@@ -1,6 +1,7 @@
 #include "AI.h"
 
 #include <iostream>
+#include <memory>
 
 namespace Tarn {
 
@@ -10,44 +11,44 @@ int AI::BeginPathfinding(int startX, int startY, int goalX, int goalY)
 {
     auto job = std::make_unique<Pathfinder>(map, startX, startY, goalX, goalY);
     Pathfinder& started = *job;
-    paths[++lastPathId] = std::move(job);
+    const int id = paths.Add(std::move(job));
     workers.Submit(started);
-    return lastPathId;
+    return id;
 }
 
 bool AI::IsPathFound(int id) const
 {
-    const auto job = paths.find(id);
-    if (job == paths.end()) {
+    const Pathfinder* job = paths.Find(id);
+    if (job == nullptr) {
         std::cerr << "Incorrect path ID : " << id << std::endl;
         return true;
     }
-    return job->second->IsFinished();
+    return job->IsFinished();
 }
 
 std::vector<int> AI::GetPath(int id) const
 {
-    const auto job = paths.find(id);
-    if (job != paths.end() && job->second->IsFinished()) return job->second->GetPath();
+    const Pathfinder* job = paths.Find(id);
+    if (job != nullptr && job->IsFinished()) return job->GetPath();
     std::cerr << "Path " << id << " is processing" << std::endl;
     return {};
 }
 
 void AI::DeletePath(int id)
 {
-    const auto job = paths.find(id);
-    if (job == paths.end()) return;
-    job->second->Cancel();
-    workers.Withdraw(*job->second);
-    paths.erase(job);
+    Pathfinder* job = paths.Find(id);
+    if (job == nullptr) return;
+    job->Cancel();
+    workers.Withdraw(*job);
+    paths.Remove(id);
 }
 
 void AI::DeleteAllPaths()
 {
     // Cancel everything first so queued and running searches end together.
-    for (auto& [id, job] : paths) job->Cancel();
-    for (auto& [id, job] : paths) workers.Withdraw(*job);
-    paths.clear();
+    paths.ForEach([](Pathfinder& job) { job.Cancel(); });
+    paths.ForEach([this](Pathfinder& job) { workers.Withdraw(job); });
+    paths.Clear();
 }
 
 }  // namespace Tarn

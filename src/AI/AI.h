@@ -2,13 +2,12 @@
 // The script module Tarn.AI: the tile map and the table of path jobs, polled
 // by id. Ids count 1, 2, 3... for the whole run and are never reused.
 
+#include "HandleTable.h"
 #include "IScriptModule.h"
 #include "PathWorkers.h"
 #include "Pathfinder.h"
 #include "TileMap.h"
 
-#include <map>
-#include <memory>
 #include <vector>
 
 namespace Tarn {
@@ -40,8 +39,7 @@ private:
     TileMap map;
     // Declared before the jobs: the workers outlive every job they may run.
     PathWorkers workers;
-    std::map<int, std::unique_ptr<Pathfinder>> paths;
-    int lastPathId = 0;
+    HandleTable<Pathfinder> paths;
 };
 
 }  // namespace Tarn

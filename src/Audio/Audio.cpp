@@ -72,16 +72,14 @@ int Audio::LoadSound(const std::string& path)
     } else if (!Decodes(file)) {
         return 0;
     }
-    soundBuffers.emplace(++lastSoundId, std::move(buffer));
-    return lastSoundId;
+    return soundBuffers.Add(std::move(buffer));
 }
 
 void Audio::DeleteSound(int id)
 {
-    const auto found = soundBuffers.find(id);
-    if (found == soundBuffers.end()) return;
-    if (output && found->second) output->voices.StopAll(*found->second);
-    soundBuffers.erase(found);
+    const sf::SoundBuffer* buffer = soundBuffers.Find(id);
+    if (output && buffer != nullptr) output->voices.StopAll(*buffer);
+    soundBuffers.Remove(id);
 }
 
 int Audio::PlaySound(int id, bool loop) { return Play(id, loop, std::nullopt); }
@@ -93,10 +91,9 @@ int Audio::PlaySound3D(int id, double x, double y, double z, bool loop)
 
 int Audio::Play(int id, bool loop, const std::optional<sf::Vector3f>& position)
 {
-    const auto found = soundBuffers.find(id);
-    if (found == soundBuffers.end()) return 0;
-    if (!found->second) return -1;
-    return output->voices.Play(*found->second, loop, soundVolume, position);
+    const sf::SoundBuffer* buffer = soundBuffers.Find(id);
+    if (buffer == nullptr) return soundBuffers.Contains(id) ? -1 : 0;
+    return output->voices.Play(*buffer, loop, soundVolume, position);
 }
 
 void Audio::StopSound(int voice)

@@ -10,13 +10,13 @@
 // Volumes are on a 0 to 100 scale (100: full); below 0 counts as 0, and
 // above 10000 as 10000. Coordinates that are not finite count as 0.
 
+#include "HandleTable.h"
 #include "IScriptModule.h"
 #include "MusicTrack.h"
 #include "VoicePool.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,9 +79,8 @@ private:
     Output* OpenOutput();
     int Play(int id, bool loop, const std::optional<sf::Vector3f>& position);
 
-    // Null buffers stand for sounds loaded while there is no sound device.
-    std::map<int, std::unique_ptr<sf::SoundBuffer>> soundBuffers;
-    int lastSoundId = 0;
+    // Empty entries stand for sounds loaded while there is no sound device.
+    HandleTable<sf::SoundBuffer> soundBuffers;
     // After the buffers: its voices stop before the buffers go.
     std::optional<Output> output;
     float soundVolume = 100;

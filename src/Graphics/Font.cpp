@@ -16,7 +16,7 @@ bool Font::LoadFromMemory(const std::uint8_t* data, int size, int pixelSize)
     glyphs = std::move(baked.glyphs);
     lineHeight = static_cast<unsigned>(pixelSize);
     baseline = baked.baseline;
-    Upload(baked.atlasSize, baked.atlasSize, baked.atlas.data(), GL_ALPHA, GL_ALPHA, true);
+    Upload(baked.atlasSize, baked.atlasSize, baked.atlas.data(), TexelFormat::Alpha, true);
     return true;
 }
 

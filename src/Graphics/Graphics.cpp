@@ -3,7 +3,7 @@
 #include "DecodedPicture.h"
 
 #include "Filesystem.h"
-#include "TextCursor.h"
+#include "WideText.h"
 #include "Window.h"
 
 #include <SFML/System/Sleep.hpp>
@@ -42,20 +42,19 @@ Graphics::~Graphics()
 {
     // The window may already be closed: a context of our own keeps the
     // texture deletions valid.
-    if (images.empty() && fonts.empty()) return;
+    if (images.Empty() && fonts.Empty()) return;
     sf::Context context;
-    images.clear();
-    fonts.clear();
+    images.Clear();
+    fonts.Clear();
 }
 
 Image* Graphics::FindImage(int handle) const
 {
     // Sprite loops draw the same image many times in a row.
     if (handle == lastFound.handle && handle != 0) return lastFound.image;
-    const auto found = images.find(handle);
-    if (found == images.end()) return nullptr;
-    lastFound = {handle, found->second.get()};
-    return lastFound.image;
+    Image* image = images.Find(handle);
+    if (image != nullptr) lastFound = {handle, image};
+    return image;
 }
 
 void Graphics::EndFrame()
@@ -116,8 +115,7 @@ void Graphics::UseShortcuts(bool on)
 int Graphics::AddImage(std::unique_ptr<Image> image)
 {
     if (!image) return 0;
-    images[++lastImageHandle] = std::move(image);
-    return lastImageHandle;
+    return images.Add(std::move(image));
 }
 
 int Graphics::LoadImage(const std::string& path)
@@ -145,12 +143,12 @@ void Graphics::DropSharedCopy(Image& image)
 
 void Graphics::DeleteImage(int handle)
 {
-    const auto found = images.find(handle);
-    if (found == images.end()) return;
-    quads.ForgetTexture(*found->second);
-    DropSharedCopy(*found->second);
+    Image* image = images.Find(handle);
+    if (image == nullptr) return;
+    quads.ForgetTexture(*image);
+    DropSharedCopy(*image);
     if (lastFound.handle == handle) lastFound = {};
-    images.erase(found);
+    images.Remove(handle);
 }
 
 void Graphics::DrawImage(int handle, int x, int y)
@@ -232,23 +230,22 @@ int Graphics::LoadFont(const std::string& path, int size)
     if (size < 0) return 0;
     std::unique_ptr<Font> font = LoadTexture(std::make_unique<Font>(), path, size);
     if (!font) return 0;
-    fonts[++lastFontHandle] = std::move(font);
-    return lastFontHandle;
+    return fonts.Add(std::move(font));
 }
 
 void Graphics::DeleteFont(int handle)
 {
-    const auto found = fonts.find(handle);
-    if (found == fonts.end()) return;
-    quads.ForgetTexture(*found->second);
-    fonts.erase(found);
+    const Font* font = fonts.Find(handle);
+    if (font == nullptr) return;
+    quads.ForgetTexture(*font);
+    fonts.Remove(handle);
 }
 
 void Graphics::DrawText(std::string_view text, int x, int y, int handle)
 {
     UseQuads();
-    const auto found = handle != 0 ? fonts.find(handle) : fonts.end();
-    const Font& font = found != fonts.end() ? *found->second : Font::GetDefault();
+    const Font* chosen = fonts.Find(handle);
+    const Font& font = chosen != nullptr ? *chosen : Font::GetDefault();
     WidenText(text, wideText);
     quads.DrawText(wideText, font, x, y, color);
     ResetDrawState();
@@ -257,8 +254,7 @@ void Graphics::DrawText(std::string_view text, int x, int y, int handle)
 const Font* Graphics::MeasuringFont(int handle)
 {
     if (handle <= 0) return &Font::GetDefault();
-    const auto found = fonts.find(handle);
-    return found != fonts.end() ? found->second.get() : nullptr;
+    return fonts.Find(handle);
 }
 
 int Graphics::GetTextWidth(std::string_view text, int handle)

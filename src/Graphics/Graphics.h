@@ -6,12 +6,12 @@
 
 #include "Color.h"
 #include "Font.h"
+#include "HandleTable.h"
 #include "IScriptModule.h"
 #include "Image.h"
 #include "PrimitiveRenderer.h"
 #include "QuadRenderer.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,10 +100,8 @@ private:
     // Declared before the images, which give their slots back when they go.
     ImageAtlas atlas;
     bool shareImages = true;  // with the shortcuts
-    std::map<int, std::unique_ptr<Image>> images;
-    int lastImageHandle = 0;
-    std::map<int, std::unique_ptr<Font>> fonts;
-    int lastFontHandle = 0;
+    HandleTable<Image> images;
+    HandleTable<Font> fonts;
     QuadRenderer quads;
     PrimitiveRenderer primitives;
     BatchMode batchMode = BatchMode::None;

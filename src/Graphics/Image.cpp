@@ -2,6 +2,8 @@
 
 #include "DecodedPicture.h"
 
+#include <GL/gl.h>
+
 #include <iostream>
 
 namespace Tarn {
@@ -43,7 +45,7 @@ bool Image::LoadFromMemory(const std::uint8_t* data, int size)
         std::cerr << picture.GetFailureReason() << std::endl;
         return false;
     }
-    if (!Upload(picture.GetWidth(), picture.GetHeight(), picture.GetPixels(), GL_RGBA8, GL_RGBA, true)) {
+    if (!Upload(picture.GetWidth(), picture.GetHeight(), picture.GetPixels(), TexelFormat::Rgba, true)) {
         DropSharedCopy();
         return false;
     }
@@ -55,7 +57,7 @@ bool Image::Create(int width, int height)
 {
     const int largest = LargestTextureSide();
     if (width <= 0 || height <= 0 || width > largest || height > largest) return false;
-    if (!Upload(width, height, nullptr, GL_RGBA8, GL_RGBA, true)) {
+    if (!Upload(width, height, nullptr, TexelFormat::Rgba, true)) {
         DropSharedCopy();
         return false;
     }

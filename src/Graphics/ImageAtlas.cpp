@@ -2,6 +2,8 @@
 
 #include "Color.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -62,7 +64,7 @@ std::optional<ImageAtlas::Slot> ImageAtlas::Add(int width, int height, const std
     if (page == nullptr) {
         const int side = PageSide();
         auto texture = std::make_unique<Texture>();
-        if (side < outerWidth || side < outerHeight || !texture->Upload(side, side, nullptr, GL_RGBA8, GL_RGBA, false))
+        if (side < outerWidth || side < outerHeight || !texture->Upload(side, side, nullptr, TexelFormat::Rgba, false))
             return std::nullopt;
         page = &pages.emplace_back(Page{std::move(texture), ShelfPacker(side)});
         place = page->packer.Allocate(outerWidth, outerHeight);

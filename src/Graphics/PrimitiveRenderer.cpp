@@ -2,6 +2,8 @@
 
 #include "Saturate.h"
 
+#include <GL/gl.h>
+
 namespace Tarn {
 
 void PrimitiveRenderer::Begin(Blending blending)
@@ -31,7 +33,7 @@ void PrimitiveRenderer::End()
     active = false;
 }
 
-void PrimitiveRenderer::Prepare(GLenum wanted, float width)
+void PrimitiveRenderer::Prepare(Primitive wanted, float width)
 {
     if (primitive != wanted || width != lineWidth) Flush();
     if (width != lineWidth) {
@@ -46,7 +48,7 @@ void PrimitiveRenderer::Append(int x, int y, Color color) { vertices.push_back({
 void PrimitiveRenderer::DrawLine(int x1, int y1, int x2, int y2, Color color, float width)
 {
     if (!active) return;
-    Prepare(GL_LINES, width);
+    Prepare(Primitive::Lines, width);
     Append(x1, y1, color);
     Append(x2, y2, color);
 }
@@ -56,7 +58,7 @@ void PrimitiveRenderer::DrawRectangle(const Rect& rect, Color color, bool filled
     if (!active) return;
     const bool modeChanges = outline == filled;
     if (modeChanges) Flush();
-    Prepare(GL_QUADS, width);
+    Prepare(Primitive::Quads, width);
     if (modeChanges) {
         glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
         outline = !filled;

@@ -7,8 +7,6 @@
 #include "Vertex.h"
 #include "VertexBatch.h"
 
-#include <GL/gl.h>
-
 #include <vector>
 
 namespace Tarn {
@@ -32,13 +30,13 @@ public:
 
 private:
     // Shapes of another primitive, or a new line width, draw what is pending first.
-    void Prepare(GLenum wanted, float width);
+    void Prepare(Primitive wanted, float width);
     void Append(int x, int y, Color color);
 
     bool active = false;
     bool outline = false;
     float lineWidth = 1.0f;
-    GLenum primitive = 0;
+    Primitive primitive = Primitive::Lines;
     std::vector<Vertex> vertices;
     RenderStats stats;
 };

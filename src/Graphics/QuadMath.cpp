@@ -91,6 +91,39 @@ int WholePixelMagnification(const int corners[8], int sourceWidth, int sourceHei
     return across != 0 && down != 0 ? std::max(across, down) : 0;
 }
 
+bool CentresAreExact(const TextureSize& texture)
+{
+    constexpr int largest = 4096;
+    return texture.textureWidth <= largest && texture.textureHeight <= largest;
+}
+
+namespace {
+
+// A source rectangle of this size wholly inside the picture. Outside it, a
+// shared copy would show its neighbours where the own texture repeats its
+// edge, and coordinates far beyond 0...1 (negative positions read as
+// unsigned) are too coarse to land on texel centres.
+bool InsidePicture(const TextureSize& picture, const Rect& source, int width, int height)
+{
+    return source.x >= 0 && source.y >= 0 && width > 0 && height > 0 &&
+           std::int64_t(source.x) + width <= picture.width && std::int64_t(source.y) + height <= picture.height;
+}
+
+}  // namespace
+
+Sampling ChooseSampling(const TextureSize& texture, const int corners[8], const Rect& source,
+                        const SamplingOptions& options)
+{
+    const int width = SourceWidth(texture, source);
+    const int height = SourceHeight(texture, source);
+    const int magnification = WholePixelMagnification(corners, width, height);
+    // Nearest-texel sampling shows what the picture's filter shows.
+    const bool nearestIsExact = options.shortcuts && magnification != 0 && (magnification == 1 || !options.smooth);
+    const bool inside = InsidePicture(texture, source, width, height);
+    if (options.hasSharedCopy && nearestIsExact && inside) return {true, false};
+    return {false, options.smooth && !(nearestIsExact && inside && CentresAreExact(texture))};
+}
+
 void ImageCorners(const TextureSize& texture, int x, int y, const Rect& source, const Matrix4& scale,
                   const Matrix4& rotation, int corners[8])
 {

@@ -62,6 +62,33 @@ void SetSourceCoords(const TextureSize& texture, const Rect& source, Vertex quad
 int WholePixelMagnification(const int corners[8], int sourceWidth, int sourceHeight);
 constexpr int maxMagnification = 16;
 
+// Storage small enough that interpolated coordinates stay well within the
+// driver's filtering precision of texel centres; beyond it, linear filtering
+// at one texel per pixel may mix in a trace of a neighbour.
+bool CentresAreExact(const TextureSize& texture);
+
+// What a draw samples.
+struct Sampling {
+    bool fromSharedCopy = false;  // the picture's copy in a shared page, at the nearest texel
+    bool smooth = false;          // otherwise its own texture: linearly filtered, or the nearest texel
+};
+// What the choice knows of a picture beside its size.
+struct SamplingOptions {
+    bool smooth = false;  // the picture's own filter
+    bool hasSharedCopy = false;
+    bool shortcuts = true;  // off: the own texture with the own filter, always
+};
+// The drawing shortcuts, which change no pixel. A quad at these corners (as
+// for MakeFreeQuad) showing the source rectangle of a picture (texture: its
+// own) whole pixels per texel, where the nearest texel shows what the
+// picture's filter shows (one pixel per texel, or a picture that samples the
+// nearest texel anyway), with the rectangle wholly inside the picture, draws
+// from the shared copy; without one, from the own texture at the nearest
+// texel when its centres are exact. Every other draw samples the own texture
+// with the picture's own filter.
+Sampling ChooseSampling(const TextureSize& texture, const int corners[8], const Rect& source,
+                        const SamplingOptions& options);
+
 // The picture repeated over a rectangle, shifted right and down by the offsets.
 void MakeParallaxQuad(const TextureSize& texture, int x, int y, int width, int height, int offsetX, int offsetY,
                       Color color, Vertex out[4]);

@@ -4,6 +4,8 @@
 #include "Image.h"
 #include "TextCursor.h"
 
+#include <GL/gl.h>
+
 namespace Tarn {
 
 namespace {
@@ -16,26 +18,6 @@ TextureSize SizeOf(const Texture& texture)
 TextureSize SizeOf(const ImageAtlas::Slot& slot)
 {
     return {slot.width, slot.height, slot.page->GetTextureWidth(), slot.page->GetTextureHeight(), slot.x, slot.y};
-}
-
-// Storage small enough that interpolated coordinates stay well within the
-// driver's filtering precision of texel centres; beyond it, linear filtering
-// at one texel per pixel may mix in a trace of a neighbour.
-bool CentresAreExact(const Texture& texture)
-{
-    constexpr int largest = 4096;
-    return texture.GetTextureWidth() <= largest && texture.GetTextureHeight() <= largest;
-}
-
-// A source rectangle of this size wholly inside the picture. Outside it, a
-// shared copy would show its neighbours where the own texture repeats its
-// edge, and coordinates far beyond 0...1 (negative positions read as
-// unsigned) are too coarse to land on texel centres.
-bool InsidePicture(const Texture& picture, const Rect& source, int width, int height)
-{
-    return source.x >= 0 && source.y >= 0 && width > 0 && height > 0 &&
-           std::int64_t(source.x) + width <= picture.GetWidth() &&
-           std::int64_t(source.y) + height <= picture.GetHeight();
 }
 
 }  // namespace
@@ -55,7 +37,7 @@ void QuadRenderer::Begin(Blending blending)
 
 void QuadRenderer::Flush()
 {
-    if (active) VertexBatch::Draw(GL_QUADS, vertices, Texturing::On, stats);
+    if (active) VertexBatch::Draw(Primitive::Quads, vertices, Texturing::On, stats);
 }
 
 void QuadRenderer::End()
@@ -101,20 +83,15 @@ void QuadRenderer::ForgetTexture(const Texture& texture)
 void QuadRenderer::AddImageQuad(const Image& image, const int corners[8], const Rect& source, Color color)
 {
     const TextureSize own = SizeOf(image);
-    const int width = SourceWidth(own, source);
-    const int height = SourceHeight(own, source);
-    const int magnification = WholePixelMagnification(corners, width, height);
-    // Nearest-texel sampling shows what the image's filter shows.
-    const bool nearestIsExact = shortcuts && magnification != 0 && (magnification == 1 || !image.IsSmooth());
-    const bool inside = InsidePicture(image, source, width, height);
     const ImageAtlas::Slot* copy = image.GetSharedCopy();
+    const Sampling sampling = ChooseSampling(own, corners, source, {image.IsSmooth(), copy != nullptr, shortcuts});
     Vertex quad[4];
-    if (copy != nullptr && nearestIsExact && inside) {
+    if (sampling.fromSharedCopy) {
         MakeFreeQuad(SizeOf(*copy), corners, source, color, quad);
         UseTexture(*copy->page, false);
     } else {
         MakeFreeQuad(own, corners, source, color, quad);
-        UseTexture(image, image.IsSmooth() && !(nearestIsExact && inside && CentresAreExact(image)));
+        UseTexture(image, sampling.smooth);
     }
     vertices.insert(vertices.end(), quad, quad + 4);
 }
@@ -125,7 +102,7 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
     const float sx = scale[0];
     const float sy = scale[5];
     // Unscaled glyphs show one texel per pixel.
-    UseTexture(font, font.IsSmooth() && !(shortcuts && sx == 1 && sy == 1 && CentresAreExact(font)));
+    UseTexture(font, font.IsSmooth() && !(shortcuts && sx == 1 && sy == 1 && CentresAreExact(SizeOf(font))));
     vertices.reserve(vertices.size() + text.size() * 4);
     TextCursor cursor(text, font);
     for (const wchar_t c : text) {

@@ -9,8 +9,6 @@
 #include "Vertex.h"
 #include "VertexBatch.h"
 
-#include <GL/gl.h>
-
 #include <string_view>
 #include <vector>
 
@@ -33,7 +31,7 @@ public:
 
     // Draw operations do nothing while no batch is open. Images draw from
     // their shared copy when the quad samples it exactly as the image's own
-    // texture would (see WholePixelMagnification), so images sharing a page
+    // texture would (see ChooseSampling), so images sharing a page
     // share a draw. At one texel per pixel, smooth images and text are
     // sampled nearest-texel, which shows the same colours for less work.
     void DrawImage(const Image& image, int x, int y, const Rect& source, Color color);
@@ -76,7 +74,7 @@ private:
 
     bool active = false;
     bool shortcuts = true;
-    GLuint boundTexture = 0;
+    unsigned boundTexture = 0;  // an OpenGL texture name
     bool boundSmooth = false;
     std::vector<Vertex> vertices;
     RenderStats stats;

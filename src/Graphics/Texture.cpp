@@ -2,15 +2,25 @@
 
 #include "Color.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Tarn {
 
 bool Texture::nonPowerOfTwo = false;
 
+static_assert(std::is_same_v<GLuint, unsigned>, "texture names are kept as unsigned");
+
 namespace {
+
+// How OpenGL stores the texels, and how they are handed over.
+GLint StoredFormat(TexelFormat format) { return format == TexelFormat::Rgba ? GL_RGBA8 : GL_ALPHA; }
+GLenum TransferFormat(TexelFormat format) { return format == TexelFormat::Rgba ? GL_RGBA : GL_ALPHA; }
+int BytesPerTexel(TexelFormat format) { return format == TexelFormat::Rgba ? 4 : 1; }
 
 // Binds a texture for the lifetime of the object, then restores what was bound.
 class BindingGuard {
@@ -52,8 +62,7 @@ int Texture::StorageSize(int size)
     return storage;
 }
 
-bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GLint internalFormat, GLenum newFormat,
-                     bool newSmooth)
+bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, TexelFormat newFormat, bool newSmooth)
 {
     const int storageWidth = StorageSize(newWidth);
     const int storageHeight = StorageSize(newHeight);
@@ -63,7 +72,7 @@ bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GL
     std::vector<std::uint8_t> margin;
     const std::uint8_t* texels = pixels;
     if (pixels != nullptr && (storageWidth != newWidth || storageHeight != newHeight)) {
-        const std::size_t bytesPerTexel = internalFormat == GL_RGBA8 ? 4 : 1;
+        const auto bytesPerTexel = static_cast<std::size_t>(BytesPerTexel(newFormat));
         const std::size_t rowBytes = static_cast<std::size_t>(newWidth) * bytesPerTexel;
         const std::size_t storageRowBytes = static_cast<std::size_t>(storageWidth) * bytesPerTexel;
         margin.assign(storageRowBytes * static_cast<std::size_t>(storageHeight), 0);
@@ -81,7 +90,8 @@ bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GL
     format = newFormat;
     if (hasStorage && storageWidth == textureWidth && storageHeight == textureHeight) {
         if (texels != nullptr)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, textureWidth, textureHeight, format, GL_UNSIGNED_BYTE, texels);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, textureWidth, textureHeight, TransferFormat(format),
+                            GL_UNSIGNED_BYTE, texels);
         width = newWidth;
         height = newHeight;
     } else {
@@ -94,8 +104,8 @@ bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, GL
         textureHeight = storageHeight;
         width = newWidth;
         height = newHeight;
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, textureWidth, textureHeight, 0, format, GL_UNSIGNED_BYTE,
-                     texels);
+        glTexImage2D(GL_TEXTURE_2D, 0, StoredFormat(format), textureWidth, textureHeight, 0, TransferFormat(format),
+                     GL_UNSIGNED_BYTE, texels);
         hasStorage = true;
     }
     if (glGetError() != GL_NO_ERROR) {
@@ -114,13 +124,13 @@ void Texture::ClearStorage()
 {
     if (!hasStorage) return;
     // A band of rows at a time, so a large texture needs no picture-sized buffer.
-    const int bytesPerTexel = format == GL_RGBA ? 4 : 1;
+    const int bytesPerTexel = BytesPerTexel(format);
     const int rows = std::max(1, std::min(textureHeight, (1 << 20) / std::max(1, textureWidth * bytesPerTexel)));
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(textureWidth) * rows * bytesPerTexel, 0);
     BindingGuard binding(*this);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int y = 0; y < textureHeight; y += rows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, textureWidth, std::min(rows, textureHeight - y), format,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, textureWidth, std::min(rows, textureHeight - y), TransferFormat(format),
                         GL_UNSIGNED_BYTE, zeros.data());
 }
 
@@ -158,7 +168,7 @@ void Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, const std
     if (!hasStorage) return;
     BindingGuard binding(*this);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, blockWidth, blockHeight, format, GL_UNSIGNED_BYTE, texels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, blockWidth, blockHeight, TransferFormat(format), GL_UNSIGNED_BYTE, texels);
 }
 
 void Texture::SetRepeat() const

@@ -5,13 +5,14 @@
 // with a transparent margin. Every operation restores the caller's texture
 // binding, so it can run in the middle of a batch.
 
-#include <GL/gl.h>
-
 #include <cstdint>
 
 namespace Tarn {
 
 struct Color;
+
+// How texels are stored: four bytes (red, green, blue, alpha), or alpha alone.
+enum class TexelFormat { Rgba, Alpha };
 
 class Texture {
 public:
@@ -28,7 +29,7 @@ public:
     // Allocates or refreshes the storage from a picture; pixels may be null.
     // False when the driver reports an error (no memory for the storage);
     // the texture then holds no picture.
-    bool Upload(int width, int height, const std::uint8_t* pixels, GLint internalFormat, GLenum format, bool smooth);
+    bool Upload(int width, int height, const std::uint8_t* pixels, TexelFormat format, bool smooth);
     // Sets every texel of the storage to zero (transparent black).
     void ClearStorage();
     // Linear or nearest-texel sampling.
@@ -47,7 +48,8 @@ public:
     // texture must be the bound one.
     void SetRepeat() const;
 
-    GLuint GetName() const { return name; }
+    // The OpenGL texture name.
+    unsigned GetName() const { return name; }
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
     int GetTextureWidth() const { return textureWidth; }
@@ -61,13 +63,13 @@ private:
     // Sets the filters of the bound texture.
     void SetFilters(bool newSmooth) const;
 
-    GLuint name = 0;
+    unsigned name = 0;
     bool hasStorage = false;
     int width = 0;
     int height = 0;
     int textureWidth = 0;
     int textureHeight = 0;
-    GLenum format = 0;
+    TexelFormat format = TexelFormat::Rgba;
     bool smooth = true;
     // The filter the driver holds.
     mutable bool filterSmooth = true;

@@ -1,5 +1,7 @@
 #include "VertexBatch.h"
 
+#include <GL/gl.h>
+
 namespace Tarn::VertexBatch {
 
 void SetBlending(Blending blending)
@@ -26,14 +28,14 @@ void DisableArrays(Texturing texturing)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void Draw(GLenum primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats)
+void Draw(Primitive primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats)
 {
     if (vertices.empty()) return;
     const auto* base = reinterpret_cast<const char*>(vertices.data());
     glVertexPointer(2, GL_INT, sizeof(Vertex), base);
     if (texturing == Texturing::On) glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
-    glDrawArrays(primitive, 0, static_cast<GLsizei>(vertices.size()));
+    glDrawArrays(primitive == Primitive::Lines ? GL_LINES : GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
     ++stats.drawCalls;
     stats.vertices += static_cast<long long>(vertices.size());
     vertices.clear();

@@ -5,8 +5,6 @@
 #include "RenderStats.h"
 #include "Vertex.h"
 
-#include <GL/gl.h>
-
 #include <vector>
 
 namespace Tarn {
@@ -15,6 +13,8 @@ namespace Tarn {
 enum class Blending { Off, On };
 // Whether vertices carry texture coordinates.
 enum class Texturing { Off, On };
+// What each run of vertices draws: two per line, or four per quad.
+enum class Primitive { Lines, Quads };
 
 namespace VertexBatch {
 
@@ -24,7 +24,7 @@ void EnableArrays(Texturing texturing);
 void DisableArrays(Texturing texturing);
 // One glDrawArrays over the list, counted in stats; the list is emptied but
 // keeps its storage. Nothing happens for an empty list.
-void Draw(GLenum primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats);
+void Draw(Primitive primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats);
 
 }  // namespace VertexBatch
 

@@ -13,7 +13,7 @@ namespace {
 // finds the module `a.b` as the file a/b.lua through the file system, so
 // in the archives added so far. The chunk is named after the file it came
 // from, so errors and tracebacks name it.
-int FileSystemSearcher(lua_State* L)
+int FilesystemSearcher(lua_State* L)
 {
     const char* module = luaL_checkstring(L, 1);
     // C++ objects live only inside this block: Lua errors longjmp, and every
@@ -47,9 +47,9 @@ int FileSystemSearcher(lua_State* L)
     return 1;
 }
 
-// package.loaders gets FileSystemSearcher third, after the preload table and
+// package.loaders gets FilesystemSearcher third, after the preload table and
 // Lua's own search of package.path on disk.
-void AddFileSystemSearcher(lua_State* L)
+void AddFilesystemSearcher(lua_State* L)
 {
     lua_getglobal(L, "package");
     if (lua_istable(L, -1)) {
@@ -60,7 +60,7 @@ void AddFileSystemSearcher(lua_State* L)
                 lua_rawgeti(L, -1, i);
                 lua_rawseti(L, -2, i + 1);
             }
-            lua_pushcfunction(L, FileSystemSearcher);
+            lua_pushcfunction(L, FilesystemSearcher);
             lua_rawseti(L, -2, position);
         }
         lua_pop(L, 1);
@@ -79,7 +79,7 @@ void IO::Register(lua_State* L)
         Bind<&IO::GetFolder>("GetFolder"), Bind<&IO::ReadFile>("ReadFile"),
     };
     Binding::PublishModule(L, "IO", *this, methods);
-    AddFileSystemSearcher(L);
+    AddFilesystemSearcher(L);
 }
 
 }  // namespace Tarn

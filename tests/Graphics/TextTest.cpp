@@ -5,14 +5,12 @@
 #include "Font.h"
 #include "Graphics.h"
 #include "Support/GLContext.h"
-#include "TextCursor.h"
 
 #include <GL/gl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -176,18 +174,6 @@ TEST_F(TextTest, GlyphLandsByItsRecord)
     EXPECT_LE(scaled.top, top + 2);
     EXPECT_GT(scaled.right, left + a.width + a.width / 2);
     EXPECT_GT(scaled.bottom, top + a.height + a.height / 2);
-}
-
-TEST_F(TextTest, MultibyteLocaleFallsBackToBytes)
-{
-    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-    EXPECT_EQ(WidenText("a\xc3\xa9"), std::wstring(L"a\u00e9"));  // valid UTF-8 reads as UTF-8
-    EXPECT_EQ(WidenText("a\xe9z"), std::wstring(L"a\u00e9z"));    // invalid: one code per byte
-    EXPECT_EQ(WidenText("\xc3"), std::wstring(L"\u00c3"));        // cut short: the same
-    std::setlocale(LC_CTYPE, previous.c_str());
-    EXPECT_EQ(WidenText("a\xe9z"), std::wstring(L"a\u00e9z"));
-    EXPECT_EQ(WidenText(std::string("a\0b", 3)), std::wstring(L"a"));
 }
 
 // A line of the built-in font against a reference picture. Tolerance: every

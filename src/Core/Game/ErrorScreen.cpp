@@ -7,7 +7,7 @@
 #include "Game.h"
 #include "PrimitiveRenderer.h"
 #include "QuadRenderer.h"
-#include "TextCursor.h"
+#include "WideText.h"
 
 #include <SFML/System/Sleep.hpp>
 

@@ -1,6 +1,7 @@
 #pragma once
-// The abstract game: owns the window (and, as they arrive, the modules) and
-// runs the main loop. A concrete game supplies Init, Update and Draw.
+// The abstract game: owns the window and the script modules (all but AI,
+// which the program entry owns so that it outlives the Lua state) and runs
+// the main loop. A concrete game supplies Init, Update and Draw.
 
 #include "Audio.h"
 #include "Graphics.h"

@@ -212,19 +212,34 @@ bool Window::IsOpen() const { return window.isOpen() && open; }
 float Window::ProcessEvents(IEventHandler* handler)
 {
     sf::Event event;
-    while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed) {
-            open = false;
-        } else if (event.type == sf::Event::Resized) {
-            mode.width = static_cast<int>(event.size.width);
-            mode.height = static_cast<int>(event.size.height);
-            SetViewport();
-        } else if (handler != nullptr) {
-            handler->OnEvent(event);
-        }
-    }
-    float seconds = frameClock.restart().asSeconds();
+    while (window.pollEvent(event)) HandleEvent(event, handler);
+    const float seconds = RestartFrameClock();
+    Reset2DState();
+    return seconds;
+}
 
+void Window::HandleEvent(const sf::Event& event, IEventHandler* handler)
+{
+    if (event.type == sf::Event::Closed) {
+        open = false;
+    } else if (event.type == sf::Event::Resized) {
+        mode.width = static_cast<int>(event.size.width);
+        mode.height = static_cast<int>(event.size.height);
+        SetViewport();
+    } else if (handler != nullptr) {
+        handler->OnEvent(event);
+    }
+}
+
+float Window::RestartFrameClock()
+{
+    const float seconds = frameClock.restart().asSeconds();
+    // Scripts divide by it.
+    return seconds > 0.0f ? seconds : 0.000001f;
+}
+
+void Window::Reset2DState()
+{
     window.setActive(true);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -234,9 +249,6 @@ float Window::ProcessEvents(IEventHandler* handler)
     gluOrtho2D(0, mode.width, mode.height, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-
-    if (seconds <= 0.0f) seconds = 0.000001f;
-    return seconds;
 }
 
 void Window::Clear(unsigned char r, unsigned char g, unsigned char b)

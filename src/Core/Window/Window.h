@@ -92,6 +92,12 @@ private:
     } displayCheck;
 
     void Create();
+    // Closed and Resized are the window's own; every other event goes to the handler, if any.
+    void HandleEvent(const sf::Event& event, IEventHandler* handler);
+    // The seconds since the previous call, never 0.
+    float RestartFrameClock();
+    // The render state 2D drawing expects: no depth, no lighting, one unit per pixel with y down.
+    void Reset2DState();
     // The OS window's size from the mode's.
     void SetVideoMode();
     void SetViewport() const;
