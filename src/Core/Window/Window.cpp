@@ -153,10 +153,16 @@ void Window::Create()
     // No depth and no stencil buffer: nothing is drawn with them, and a
     // software rasteriser pays for clearing and carrying them in every frame.
     window.create(videoMode, title, style, sf::ContextSettings(0, 0, 0));
-    window.setVerticalSyncEnabled(false);
+    window.setVerticalSyncEnabled(verticalSync);
     window.setActive(true);
     SetViewport();
     if (mode.fullscreen) window.requestFocus();
+}
+
+void Window::SetVerticalSync(bool enabled)
+{
+    verticalSync = enabled;
+    window.setVerticalSyncEnabled(enabled);
 }
 
 void Window::SetVideoMode()
