@@ -402,11 +402,14 @@ int Graphics::GetTextBoxHeight(std::string_view text, int width, int handle)
     return static_cast<int>(std::min<long long>(height, INT_MAX));
 }
 
-void Graphics::DrawShape(std::span<const Point> points, bool filled)
+void Graphics::DrawShape(std::span<const Point> points, Fill fill)
 {
     UsePrimitives();
-    if (filled) {
-        polygonFiller.Fill(points, shapeTriangles);
+    if (fill != Fill::None) {
+        if (fill == Fill::Convex)
+            PolygonFiller::FillConvex(points, shapeTriangles);
+        else
+            polygonFiller.Fill(points, shapeTriangles);
         for (std::size_t i = 0; i + 2 < shapeTriangles.size(); i += 3) {
             const Point a = points[shapeTriangles[i]], b = points[shapeTriangles[i + 1]],
                         c = points[shapeTriangles[i + 2]];
@@ -424,7 +427,7 @@ void Graphics::DrawCircle(float x, float y, float radius, bool filled)
 {
     if (std::isfinite(x) && std::isfinite(y) && std::isfinite(radius) && radius > 0) {
         CirclePoints(x, y, radius, shapePoints);
-        DrawShape(shapePoints, filled);
+        DrawShape(shapePoints, filled ? Fill::Convex : Fill::None);
     }
     ResetDrawState();
 }
@@ -439,7 +442,7 @@ void Graphics::DrawPolygon(bool filled, std::span<const double> coordinates)
         shapePoints.clear();
         for (std::size_t i = 0; i < coordinates.size(); i += 2)
             shapePoints.push_back(RoundedPoint(coordinates[i], coordinates[i + 1]));
-        DrawShape(shapePoints, filled);
+        DrawShape(shapePoints, filled ? Fill::Any : Fill::None);
     }
     ResetDrawState();
 }

@@ -124,8 +124,10 @@ private:
     int AddFont(std::unique_ptr<Font> font);
     // Wraps the text, converted to wideText, into textLines.
     void WrapInto(std::string_view text, int width, const Font& font);
-    // The outline through the points, closed, or the points filled.
-    void DrawShape(std::span<const Point> points, bool filled);
+    // How a shape is filled: not at all (its closed outline is drawn), as
+    // the convex polygon it is known to be, or whatever its shape.
+    enum class Fill { None, Convex, Any };
+    void DrawShape(std::span<const Point> points, Fill fill);
     void UseQuads();
     void UsePrimitives();
     void ResetDrawState();

@@ -67,9 +67,16 @@ void CirclePoints(double x, double y, double radius, std::vector<Point>& out)
 {
     const int segments = CircleSegments(radius);
     out.resize(static_cast<std::size_t>(segments));
+    // Each corner is the previous one turned by one step: two sines per
+    // circle instead of two per corner, with errors far below a pixel.
+    const double step = 2 * std::numbers::pi / segments;
+    const double cosStep = std::cos(step), sinStep = std::sin(step);
+    double c = 1, s = 0;
     for (int i = 0; i < segments; ++i) {
-        const double angle = 2 * std::numbers::pi * i / segments;
-        out[i] = RoundedPoint(x + radius * std::cos(angle), y + radius * std::sin(angle));
+        out[i] = RoundedPoint(x + radius * c, y + radius * s);
+        const double turned = c * cosStep - s * sinStep;
+        s = s * cosStep + c * sinStep;
+        c = turned;
     }
 }
 
@@ -77,11 +84,16 @@ void PolygonFiller::Fill(std::span<const Point> points, std::vector<int>& triang
 {
     triangles.clear();
     if (points.size() < 3 || points.size() > static_cast<std::size_t>(INT_MAX / 3)) return;
-    if (IsConvex(points)) {
-        for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) triangles.insert(triangles.end(), {0, i, i + 1});
-        return;
-    }
-    ClipEars(points, triangles);
+    if (IsConvex(points))
+        FillConvex(points, triangles);
+    else
+        ClipEars(points, triangles);
+}
+
+void PolygonFiller::FillConvex(std::span<const Point> points, std::vector<int>& triangles)
+{
+    triangles.clear();
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) triangles.insert(triangles.end(), {0, i, i + 1});
 }
 
 bool PolygonFiller::IsConvex(std::span<const Point> points) const

@@ -40,6 +40,8 @@ public:
     // whose shape needs more work than a frame affords (a budget of point
     // tests, reached only by thousands of points in a comb-like shape).
     void Fill(std::span<const Point> points, std::vector<int>& triangles);
+    // A fan from the first point, for polygons known to be convex (circles).
+    static void FillConvex(std::span<const Point> points, std::vector<int>& triangles);
 
     // Point tests one Fill may make.
     static constexpr std::int64_t workBudget = 50'000'000;
