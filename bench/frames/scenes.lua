@@ -84,7 +84,8 @@ return {
     end,
   },
   {
-    -- Filled circles of radius 8 (24 corners in Tarn), then a quarter as many outlined.
+    -- Filled circles of radius 8 (13 corners in Tarn, 12 in LOVE), then a quarter as
+    -- many outlined.
     name = "circles", counts = {1000, 10000},
     tarn = function(G, images, count, frame)
       for i = 1, count do
