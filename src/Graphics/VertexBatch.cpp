@@ -4,6 +4,23 @@
 
 namespace Tarn::VertexBatch {
 
+namespace {
+
+GLenum GlMode(Primitive primitive)
+{
+    switch (primitive) {
+    case Primitive::Lines:
+        return GL_LINES;
+    case Primitive::Triangles:
+        return GL_TRIANGLES;
+    case Primitive::Quads:
+        break;
+    }
+    return GL_QUADS;
+}
+
+}  // namespace
+
 void SetBlending(Blending blending)
 {
     if (blending == Blending::On) {
@@ -35,7 +52,7 @@ void Draw(Primitive primitive, std::vector<Vertex>& vertices, Texturing texturin
     glVertexPointer(2, GL_INT, sizeof(Vertex), base);
     if (texturing == Texturing::On) glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
-    glDrawArrays(primitive == Primitive::Lines ? GL_LINES : GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
+    glDrawArrays(GlMode(primitive), 0, static_cast<GLsizei>(vertices.size()));
     ++stats.drawCalls;
     stats.vertices += static_cast<long long>(vertices.size());
     vertices.clear();

@@ -14,7 +14,7 @@ enum class Blending { Off, On };
 // Whether vertices carry texture coordinates.
 enum class Texturing { Off, On };
 // What each run of vertices draws: two per line, or four per quad.
-enum class Primitive { Lines, Quads };
+enum class Primitive { Lines, Triangles, Quads };
 
 namespace VertexBatch {
 
