@@ -180,6 +180,8 @@ std::optional<Mapping> ParseMapping(std::string_view line)
     std::string_view name;
     if (!fields.Next(guid) || !ReadGuid(Trimmed(guid), mapping.guid) || !fields.Next(name)) return std::nullopt;
     mapping.name = name;
+    // One allocation for the bindings: at most one a field.
+    mapping.bindings.reserve(std::min<std::size_t>(std::count(line.begin(), line.end(), ':'), maxBindings));
 
     std::string_view field;
     while (fields.Next(field)) {
