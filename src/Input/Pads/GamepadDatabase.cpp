@@ -53,13 +53,11 @@ int GamepadDatabase::Add(std::string_view text)
     int count = 0;
     ForEachMapping(text, [&](Mapping mapping) {
         ++count;
-        const auto same = std::find_if(added.begin(), added.end(), [&](const Mapping& old) {
-            return old.guid == mapping.guid && old.name == mapping.name;
-        });
-        if (same != added.end())
-            *same = std::move(mapping);
-        else
+        const auto [slot, isNew] = addedIndex.try_emplace({mapping.guid, mapping.name}, added.size());
+        if (isNew)
             added.push_back(std::move(mapping));
+        else
+            added[slot->second] = std::move(mapping);
     });
     return count;
 }

@@ -10,8 +10,11 @@
 
 #include "GamepadMapping.h"
 
+#include <array>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tarn::Pads {
@@ -57,6 +60,9 @@ private:
     bool builtInRead = false;
     std::vector<Mapping> builtIn;
     std::vector<Mapping> added;
+    // Where each added GUID and name is in added, so replacing stays quick
+    // however many lines a game adds.
+    std::map<std::pair<std::array<std::uint8_t, 16>, std::string>, std::size_t> addedIndex;
 };
 
 }  // namespace Tarn::Pads

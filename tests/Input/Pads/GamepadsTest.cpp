@@ -100,6 +100,14 @@ TEST(GamepadsTest, AddedLinesWinAndApplyAtOnce)
     EXPECT_EQ(pads.AddMappings("03000000aa0b0000bb0c000000000000,Mine,a:b10,"), 1);
     EXPECT_EQ(SouthButton(pads, 0), 10);
     EXPECT_EQ(pads.AddMappings(""), 0);
+
+    // Many lines at once (a game shipping its own copy of a large database):
+    // each is added or replaces its twin.
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += "03000000" + std::to_string(10000000 + i) + "0000000000000000,P,a:b1,\n";
+    EXPECT_EQ(pads.AddMappings(many), 20000);
+    EXPECT_EQ(pads.AddMappings(many), 20000);
+    EXPECT_EQ(SouthButton(pads, 0), 10);
 }
 
 TEST(GamepadsTest, PadsAlreadyConnectedAreFoundAtTheFirstFrame)
