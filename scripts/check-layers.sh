@@ -24,7 +24,8 @@ src/Core/Window        src/Core/Base  sfml gl x11 stb
 src/IO                 src/IO/Files src/Core/Script src/Core/Base
 src/AI                 src/AI/Paths src/Core/Script src/Core/Base
 src/Graphics           src/Graphics/Fonts src/Core/Window src/IO/Files src/Core/Script src/Core/Base  sfml gl stb
-src/Input              src/Core/Script src/Core/Base  sfml
+src/Input/Pads
+src/Input              src/Input/Pads src/Core/Script src/Core/Base  sfml
 src/Audio              src/IO/Files src/Core/Script src/Core/Base  sfml openal
 src/Core/Game          src/Graphics src/Input src/Audio src/IO src/AI src/Core/Window src/IO/Files src/Core/Script src/Core/Base  sfml
 src/Core/Program       src/Core/Game src/AI

@@ -1,15 +1,33 @@
 #include "Input.h"
 
+#include "BuiltInMappings.h"
+
 #include <SFML/Window/Event.hpp>
 
 #include <cmath>
 
 namespace Tarn {
 
+namespace {
+
+// Joystick numbers are unsigned in events; one past int's range reads as
+// negative, which the gamepads ignore like any slot out of range.
+int Slot(unsigned int joystickId) { return static_cast<int>(joystickId); }
+
+}  // namespace
+
+Input::Input() : Input(sfmlJoysticks) {}
+
+Input::Input(Pads::IJoystickSource& joysticks) : gamepads(joysticks, {Pads::builtInMappings, Pads::builtInMappingsSize})
+{
+}
+
 void Input::Update()
 {
     wheelDelta = 0;
     for (KeyState& state : states) state.previous = state.down;
+    typedText.Clear();
+    gamepads.BeginFrame();
 }
 
 void Input::OnEvent(const sf::Event& event)
@@ -40,6 +58,25 @@ void Input::OnEvent(const sf::Event& event)
         Set(KeyCodes::mouseLeft, false);
         Set(KeyCodes::mouseRight, false);
         Set(KeyCodes::mouseMiddle, false);
+        break;
+    case sf::Event::TextEntered:
+        typedText.Append(event.text.unicode);
+        break;
+    case sf::Event::JoystickConnected:
+        gamepads.Connected(Slot(event.joystickConnect.joystickId));
+        break;
+    case sf::Event::JoystickDisconnected:
+        gamepads.Disconnected(Slot(event.joystickConnect.joystickId));
+        break;
+    case sf::Event::JoystickButtonPressed:
+    case sf::Event::JoystickButtonReleased:
+        gamepads.ButtonChanged(Slot(event.joystickButton.joystickId), static_cast<int>(event.joystickButton.button),
+                               event.type == sf::Event::JoystickButtonPressed);
+        break;
+    // Positions come as -100 ... 100.
+    case sf::Event::JoystickMoved:
+        gamepads.AxisMoved(Slot(event.joystickMove.joystickId), event.joystickMove.axis,
+                           event.joystickMove.position / 100.0f);
         break;
     default:
         break;
@@ -96,6 +133,48 @@ bool Input::IsReleased(int code) const
 {
     const KeyState* state = Find(code);
     return state != nullptr && !state->down && state->previous;
+}
+
+const Pads::GamepadState* Input::Pad(int pad) const
+{
+    // Checked before subtracting: pad may be INT_MIN.
+    return pad >= 1 && pad <= padCount ? gamepads.Find(pad - 1) : nullptr;
+}
+
+const Pads::GamepadState* Input::PadForButton(int pad, int code) const
+{
+    return code >= 0 && code < Pads::buttonCount ? Pad(pad) : nullptr;
+}
+
+bool Input::IsGamepadDown(int pad, int button) const
+{
+    const Pads::GamepadState* state = PadForButton(pad, button);
+    return state != nullptr && state->IsDown(static_cast<Pads::Button>(button));
+}
+
+bool Input::IsGamepadPressed(int pad, int button) const
+{
+    const Pads::GamepadState* state = PadForButton(pad, button);
+    return state != nullptr && state->IsPressed(static_cast<Pads::Button>(button));
+}
+
+bool Input::IsGamepadReleased(int pad, int button) const
+{
+    const Pads::GamepadState* state = PadForButton(pad, button);
+    return state != nullptr && state->IsReleased(static_cast<Pads::Button>(button));
+}
+
+float Input::GetGamepadAxis(int pad, int axis) const
+{
+    const Pads::GamepadState* state = Pad(pad);
+    if (state == nullptr || axis < firstAxisCode || axis >= firstAxisCode + Pads::axisCount) return 0.0f;
+    return state->GetAxis(static_cast<Pads::Axis>(axis - firstAxisCode));
+}
+
+std::optional<std::string> Input::GetGamepadName(int pad) const
+{
+    if (Pad(pad) == nullptr) return std::nullopt;
+    return gamepads.Name(pad - 1);
 }
 
 }  // namespace Tarn

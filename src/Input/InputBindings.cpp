@@ -86,6 +86,34 @@ constexpr Binding::Constant keyNames[] = {
     {"MouseMiddle", KeyCodes::mouseMiddle},
 };
 
+constexpr int ButtonCode(Pads::Button button) { return static_cast<int>(button); }
+constexpr int AxisCode(Pads::Axis axis) { return Input::firstAxisCode + static_cast<int>(axis); }
+
+// Tarn.Buttons: the standard gamepad controls, by their place on the pad.
+constexpr Binding::Constant buttonNames[] = {
+    {"south", ButtonCode(Pads::Button::South)},
+    {"east", ButtonCode(Pads::Button::East)},
+    {"west", ButtonCode(Pads::Button::West)},
+    {"north", ButtonCode(Pads::Button::North)},
+    {"back", ButtonCode(Pads::Button::Back)},
+    {"guide", ButtonCode(Pads::Button::Guide)},
+    {"start", ButtonCode(Pads::Button::Start)},
+    {"leftstick", ButtonCode(Pads::Button::LeftStick)},
+    {"rightstick", ButtonCode(Pads::Button::RightStick)},
+    {"leftshoulder", ButtonCode(Pads::Button::LeftShoulder)},
+    {"rightshoulder", ButtonCode(Pads::Button::RightShoulder)},
+    {"dpup", ButtonCode(Pads::Button::DpadUp)},
+    {"dpdown", ButtonCode(Pads::Button::DpadDown)},
+    {"dpleft", ButtonCode(Pads::Button::DpadLeft)},
+    {"dpright", ButtonCode(Pads::Button::DpadRight)},
+    {"leftx", AxisCode(Pads::Axis::LeftX)},
+    {"lefty", AxisCode(Pads::Axis::LeftY)},
+    {"rightx", AxisCode(Pads::Axis::RightX)},
+    {"righty", AxisCode(Pads::Axis::RightY)},
+    {"lefttrigger", AxisCode(Pads::Axis::LeftTrigger)},
+    {"righttrigger", AxisCode(Pads::Axis::RightTrigger)},
+};
+
 }  // namespace
 
 void Input::Register(lua_State* L)
@@ -99,9 +127,19 @@ void Input::Register(lua_State* L)
         Bind<&Input::GetMouseX>("GetMouseX"),
         Bind<&Input::GetMouseY>("GetMouseY"),
         Bind<&Input::GetMouseWheelDelta>("GetMouseWheelDelta"),
+        Bind<&Input::GetTypedText>("GetTypedText"),
+        Bind<&Input::GetGamepadCount>("GetGamepadCount"),
+        Bind<&Input::IsGamepadConnected>("IsGamepadConnected"),
+        Bind<&Input::IsGamepadDown>("IsGamepadDown"),
+        Bind<&Input::IsGamepadPressed>("IsGamepadPressed"),
+        Bind<&Input::IsGamepadReleased>("IsGamepadReleased"),
+        Bind<&Input::GetGamepadAxis>("GetGamepadAxis"),
+        Bind<&Input::GetGamepadName>("GetGamepadName"),
+        Bind<&Input::AddGamepadMappings>("AddGamepadMappings"),
     };
     Binding::PublishModule(L, "Input", *this, methods);
     Binding::PublishConstants(L, "Keys", keyNames);
+    Binding::PublishConstants(L, "Buttons", buttonNames);
 }
 
 }  // namespace Tarn

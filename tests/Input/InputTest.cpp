@@ -1,10 +1,12 @@
 #include "Input.h"
+#include "Support/AllocationCounter.h"
 #include "Support/LuaFixture.h"
 
 #include <SFML/Window/Event.hpp>
 
 #include <climits>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,52 @@ sf::Event WheelMoved(int delta)
     event.mouseWheel.delta = delta;
     return event;
 }
+
+sf::Event Text(char32_t character)
+{
+    sf::Event event = Plain(sf::Event::TextEntered);
+    event.text.unicode = character;
+    return event;
+}
+
+sf::Event PadPlugged(sf::Event::EventType type, unsigned joystick)
+{
+    sf::Event event = Plain(type);
+    event.joystickConnect.joystickId = joystick;
+    return event;
+}
+
+sf::Event PadButton(sf::Event::EventType type, unsigned joystick, unsigned button)
+{
+    sf::Event event = Plain(type);
+    event.joystickButton.joystickId = joystick;
+    event.joystickButton.button = button;
+    return event;
+}
+
+// position: -100 ... 100, as SFML reports it.
+sf::Event PadMoved(unsigned joystick, sf::Joystick::Axis axis, float position)
+{
+    sf::Event event = Plain(sf::Event::JoystickMoved);
+    event.joystickMove.joystickId = joystick;
+    event.joystickMove.axis = axis;
+    event.joystickMove.position = position;
+    return event;
+}
+
+// Joysticks as a test lays them out, by slot.
+class FakeJoysticks final : public Tarn::Pads::IJoystickSource {
+public:
+    bool Describe(int slot, Tarn::Pads::DeviceDescription& description) override
+    {
+        const auto found = devices.find(slot);
+        if (found == devices.end()) return false;
+        description = found->second;
+        return true;
+    }
+
+    std::map<int, Tarn::Pads::DeviceDescription> devices;
+};
 
 const sf::Event pressA = Key(sf::Event::KeyPressed, Keyboard::A);
 const sf::Event releaseA = Key(sf::Event::KeyReleased, Keyboard::A);
@@ -240,11 +288,132 @@ TEST(InputTest, WheelFractionsCarryAcrossFramesUntilTheTurnReverses)
     EXPECT_EQ(input.GetMouseWheelDelta(), -1);
 }
 
+constexpr int south = static_cast<int>(Tarn::Pads::Button::South);
+constexpr int east = static_cast<int>(Tarn::Pads::Button::East);
+constexpr int leftX = Input::firstAxisCode + static_cast<int>(Tarn::Pads::Axis::LeftX);
+constexpr int rightTrigger = Input::firstAxisCode + static_cast<int>(Tarn::Pads::Axis::RightTrigger);
+
+// Down, Pressed, Released of one pad's button as letters ('-' for false).
+std::string ReadPad(const Input& input, int pad, int button)
+{
+    return std::string{input.IsGamepadDown(pad, button) ? 'D' : '-', input.IsGamepadPressed(pad, button) ? 'P' : '-',
+                       input.IsGamepadReleased(pad, button) ? 'R' : '-'};
+}
+
+TEST(InputTest, TypedTextLastsOneFrame)
+{
+    Input input;
+    Play(input, {{Text(U'N'), Text(U'a'), Text(8), Text(U'ï'), Text(13)}});
+    EXPECT_EQ(input.GetTypedText(), "Na\xC3\xAF");
+    // Typing does not press keys; keys do not type.
+    EXPECT_EQ(Read(input, codeA), "----");
+    Play(input, {{pressA}});
+    EXPECT_EQ(input.GetTypedText(), "");
+    Play(input, {{Text(U'a'), Text(U'a')}});
+    EXPECT_EQ(input.GetTypedText(), "aa");
+}
+
+TEST(InputTest, GamepadsFromJoystickEvents)
+{
+    FakeJoysticks joysticks;
+    Input input(joysticks);
+    Play(input, {{}});
+    EXPECT_EQ(input.GetGamepadCount(), 0);
+    EXPECT_FALSE(input.IsGamepadConnected(2));
+
+    // An unknown pad plugged into the second slot gets the default layout:
+    // south is raw button 0, the left stick X, the right trigger R.
+    joysticks.devices[1] = {{"Test Pad", 0x1234, 0x5678}, std::bitset<Tarn::Pads::rawAxisCount>{0xFF}};
+    Play(input, {{PadPlugged(sf::Event::JoystickConnected, 1), PadMoved(1, sf::Joystick::R, -100.0f),
+                  PadButton(sf::Event::JoystickButtonPressed, 1, 0), PadMoved(1, sf::Joystick::X, 100.0f)}});
+    EXPECT_EQ(input.GetGamepadCount(), 1);
+    EXPECT_TRUE(input.IsGamepadConnected(2));
+    EXPECT_EQ(input.GetGamepadName(2), "Test Pad");
+    EXPECT_EQ(ReadPad(input, 2, south), "DP-");
+    EXPECT_EQ(input.GetGamepadAxis(2, leftX), 1.0f);
+    EXPECT_EQ(input.GetGamepadAxis(2, rightTrigger), 0.0f);
+
+    Play(input, {{PadMoved(1, sf::Joystick::R, 100.0f)}});
+    EXPECT_EQ(ReadPad(input, 2, south), "D--");
+    EXPECT_EQ(input.GetGamepadAxis(2, rightTrigger), 1.0f);
+    Play(input, {{PadButton(sf::Event::JoystickButtonReleased, 1, 0)}});
+    EXPECT_EQ(ReadPad(input, 2, south), "--R");
+
+    // Unplugged while a button is held: released in that frame, then gone.
+    Play(input,
+         {{PadButton(sf::Event::JoystickButtonPressed, 1, 1)}, {PadPlugged(sf::Event::JoystickDisconnected, 1)}});
+    EXPECT_EQ(input.GetGamepadCount(), 0);
+    EXPECT_FALSE(input.IsGamepadConnected(2));
+    EXPECT_EQ(ReadPad(input, 2, east), "---");
+    EXPECT_EQ(input.GetGamepadName(2), std::nullopt);
+}
+
+TEST(InputTest, GamepadQueriesOutsideTheRangesAreNeutral)
+{
+    FakeJoysticks joysticks;
+    for (int slot = 0; slot < Input::padCount; ++slot)
+        joysticks.devices[slot] = {{"Pad", 0, 0}, std::bitset<Tarn::Pads::rawAxisCount>{0xFF}};
+    Input input(joysticks);
+    // Every pad has every raw button down and every axis pushed, so a wrong
+    // index would show.
+    std::vector<sf::Event> everything;
+    for (unsigned pad = 0; pad < Input::padCount; ++pad) {
+        for (unsigned button = 0; button < Tarn::Pads::rawButtonCount; ++button)
+            everything.push_back(PadButton(sf::Event::JoystickButtonPressed, pad, button));
+        for (int axis = 0; axis < Tarn::Pads::rawAxisCount; ++axis)
+            everything.push_back(PadMoved(pad, static_cast<sf::Joystick::Axis>(axis), 100.0f));
+    }
+    // Events for joysticks past the slots are ignored.
+    for (const unsigned joystick : {8u, 1000u, UINT_MAX}) {
+        everything.push_back(PadPlugged(sf::Event::JoystickConnected, joystick));
+        everything.push_back(PadButton(sf::Event::JoystickButtonPressed, joystick, 0));
+    }
+    Play(input, {everything});
+    EXPECT_EQ(input.GetGamepadCount(), Input::padCount);
+    EXPECT_EQ(ReadPad(input, 1, south), "DP-");
+    EXPECT_EQ(ReadPad(input, Input::padCount, south), "DP-");
+    EXPECT_EQ(input.GetGamepadAxis(Input::padCount, leftX), 1.0f);
+    for (const int pad : {0, -1, Input::padCount + 1, INT_MAX, INT_MIN}) {
+        EXPECT_FALSE(input.IsGamepadConnected(pad)) << pad;
+        EXPECT_EQ(ReadPad(input, pad, south), "---") << pad;
+        EXPECT_EQ(input.GetGamepadAxis(pad, leftX), 0.0f) << pad;
+        EXPECT_EQ(input.GetGamepadName(pad), std::nullopt) << pad;
+    }
+    // An axis is not a button, nor a button an axis.
+    for (const int button : {-1, leftX, rightTrigger + 1, INT_MAX, INT_MIN})
+        EXPECT_EQ(ReadPad(input, 1, button), "---") << button;
+    for (const int axis : {south, leftX - 1, rightTrigger + 1, -1, INT_MAX, INT_MIN})
+        EXPECT_EQ(input.GetGamepadAxis(1, axis), 0.0f) << axis;
+}
+
+TEST(InputTest, TypingAndPadsAllocateNothingInTheSteadyState)
+{
+    if (!AllocationCounter::Available()) GTEST_SKIP() << "operator new cannot be counted here";
+    FakeJoysticks joysticks;
+    joysticks.devices[0] = {{"Pad", 0, 0}, std::bitset<Tarn::Pads::rawAxisCount>{0xFF}};
+    Input input(joysticks);
+    const std::vector<sf::Event> frame = {
+        Text(U'é'), Text(U'\U0001F600'), PadButton(sf::Event::JoystickButtonPressed, 0, 0),
+        PadMoved(0, sf::Joystick::X, 50.0f), PadButton(sf::Event::JoystickButtonReleased, 0, 0)};
+    Play(input, {frame});
+    AllocationCounter counter;
+    float sum = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        input.Update();
+        for (const sf::Event& event : frame) input.OnEvent(event);
+        sum += static_cast<float>(input.GetTypedText().size()) + input.GetGamepadAxis(1, leftX);
+        sum += input.IsGamepadReleased(1, south) ? 1.0f : 0.0f;
+    }
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_GT(sum, 0.0f);
+}
+
 class InputLuaTest : public LuaFixture {
 protected:
     InputLuaTest() { input.Register(L); }
 
-    Input input;
+    FakeJoysticks joysticks;
+    Input input{joysticks};
 };
 
 TEST_F(InputLuaTest, KeysHoldEveryNameWithItsCode)
@@ -365,6 +534,54 @@ TEST_F(InputLuaTest, QueriesReadTheEvents)
         EXPECT_EQ(Eval(std::string("Tarn.Input:IsDown(") + code + ")"), "false") << code;
     EXPECT_EQ(Run("Tarn.Input:IsDown('a')"), "No matching overload found, candidates:\nTarn.Input:IsDown(number)");
     EXPECT_EQ(Run("Tarn.Input.GetMouseX()"), "No matching overload found, candidates:\nTarn.Input:GetMouseX()");
+}
+
+TEST_F(InputLuaTest, ButtonsHoldEveryControlName)
+{
+    EXPECT_EQ(Run("local expected = { south = 0, east = 1, west = 2, north = 3, back = 4, guide = 5, start = 6,\n"
+                  "  leftstick = 7, rightstick = 8, leftshoulder = 9, rightshoulder = 10,\n"
+                  "  dpup = 11, dpdown = 12, dpleft = 13, dpright = 14,\n"
+                  "  leftx = 15, lefty = 16, rightx = 17, righty = 18, lefttrigger = 19, righttrigger = 20 }\n"
+                  "for name, code in pairs(expected) do\n"
+                  "  assert(Tarn.Buttons[name] == code, name .. ' is ' .. tostring(rawget(Tarn.Buttons, name)))\n"
+                  "end\n"
+                  "for name in pairs(Tarn.Buttons) do assert(expected[name], 'unexpected ' .. name) end"),
+              "");
+    for (const char* name : {"South", "a", "dpadup", "triggerleft"})
+        EXPECT_EQ(Run(std::string("local x = Tarn.Buttons.") + name),
+                  std::string("no static '") + name + "' in class 'Buttons'");
+}
+
+TEST_F(InputLuaTest, TypedTextAndGamepadsFromScripts)
+{
+    joysticks.devices[0] = {{"Pad \xC3\xA9", 0x0baa, 0x0cbb}, std::bitset<Tarn::Pads::rawAxisCount>{0xFF}};
+    Play(input, {{Text(U'h'), Text(U'\u00E9'), PadButton(sf::Event::JoystickButtonPressed, 0, 3)}});
+    EXPECT_EQ(Eval("Tarn.Input:GetTypedText()"), "h\xC3\xA9");
+    EXPECT_EQ(Eval("Tarn.Input:GetGamepadCount()"), "1");
+    EXPECT_EQ(Eval("Tarn.Input:GetGamepadName(1)"), "Pad \xC3\xA9");
+    EXPECT_EQ(Eval("Tarn.Input:GetGamepadName(2)"), "nil");
+    EXPECT_EQ(Eval("Tarn.Input:IsGamepadConnected(1)"), "true");
+    // The default layout: raw button 3 is north.
+    EXPECT_EQ(Eval("Tarn.Input:IsGamepadPressed(1, Tarn.Buttons.north)"), "true");
+    EXPECT_EQ(Eval("Tarn.Input:IsGamepadDown(1, Tarn.Buttons.south)"), "false");
+    EXPECT_EQ(Eval("Tarn.Input:GetGamepadAxis(1, Tarn.Buttons.lefttrigger)"), "0");
+
+    // A mapping for this pad, by its ids: raw button 3 becomes south at once.
+    EXPECT_EQ(Eval("Tarn.Input:AddGamepadMappings('03000000aa0b0000bb0c000000000000,Mine,a:b3,platform:Linux,\\n"
+                   "# a comment\\nnonsense\\n03000000aa0b0000bb0c000000000000,Other,a:b1,platform:Windows,')"),
+              "1");
+    EXPECT_EQ(Eval("Tarn.Input:IsGamepadDown(1, Tarn.Buttons.south)"), "true");
+    EXPECT_EQ(Eval("Tarn.Input:IsGamepadDown(1, Tarn.Buttons.north)"), "false");
+    EXPECT_EQ(Eval("Tarn.Input:AddGamepadMappings('')"), "0");
+
+    // Pad numbers are rounded like every number argument.
+    EXPECT_EQ(Eval("Tarn.Input:IsGamepadDown(1.4, Tarn.Buttons.south)"), "true");
+    EXPECT_EQ(Eval("Tarn.Input:IsGamepadDown(0.5, Tarn.Buttons.south)"), "false");
+    EXPECT_EQ(Run("Tarn.Input:AddGamepadMappings(12)"),
+              "No matching overload found, candidates:\nTarn.Input:AddGamepadMappings(string)");
+    EXPECT_EQ(Run("Tarn.Input:IsGamepadDown(1, 'south')"),
+              "No matching overload found, candidates:\nTarn.Input:IsGamepadDown(number, number)");
+    EXPECT_EQ(Run("Tarn.Input:GetTypedText(1)"), "No matching overload found, candidates:\nTarn.Input:GetTypedText()");
 }
 
 }  // namespace

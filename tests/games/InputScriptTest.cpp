@@ -20,7 +20,8 @@
 namespace {
 
 // One line per change: "<frame> <name> <DWPR letters>" for the watched codes,
-// "<frame> mouse <x> <y>" and "<frame> wheel <delta>". Holding Escape ends it.
+// "<frame> mouse <x> <y>", "<frame> wheel <delta>" and "<frame> typed <text>".
+// Holding Escape ends it.
 constexpr const char* recorder = R"(
 local I, K = Tarn.Input, Tarn.Keys
 local watched = {
@@ -52,6 +53,8 @@ function Update()
   end
   local wheel = I:GetMouseWheelDelta()
   if wheel ~= 0 then Tarn.Debug(frame .. " wheel " .. wheel) end
+  local typed = I:GetTypedText()
+  if typed ~= "" then Tarn.Debug(frame .. " typed " .. typed) end
   if I:IsDown(K.Escape) then Tarn.Graphics:Close() end
   -- Spares the CPU; the frame limit then lasts far longer than the test needs.
   Tarn.Graphics:Sleep(0.002)
@@ -201,6 +204,71 @@ TEST_F(InputScriptTest, KeysButtonsPointerAndWheel)
     for (const Record& record : records)
         if (record.what.rfind("wheel ", 0) == 0) wheel.push_back(record.what);
     EXPECT_EQ(wheel, (std::vector<std::string>{"wheel 1", "wheel -1"}));
+}
+
+// What the game was given as typed text, over all frames.
+std::string AllTyped(const std::vector<Record>& records)
+{
+    std::string typed;
+    for (const Record& record : records)
+        if (record.what.rfind("typed ", 0) == 0) typed += record.what.substr(6);
+    return typed;
+}
+
+TEST_F(InputScriptTest, TypedText)
+{
+    // Shifted characters, a held key's repeats, and keys that type control
+    // characters, which the game does not get. (Characters outside the
+    // server's keymap are left to the unit tests: xdotool maps them on a
+    // spare key for a moment, and the game may look the key up after it is
+    // unmapped again.)
+    const auto typed = [&](const std::string& text) {
+        return game->WaitForOutput([&](const std::string& out) { return AllTyped(Records(out)) == text; },
+                                   std::chrono::seconds(20));
+    };
+    display.XDoTool({"type", "--delay", "20", "Hi, you!"});
+    ASSERT_TRUE(typed("Hi, you!")) << game->Out();
+    display.XDoTool({"key", "BackSpace", "Return", "Tab", "Delete"});
+    display.XDoTool({"keydown", "x"});
+    ASSERT_TRUE(game->WaitForOutput([](const std::string& out) { return AllTyped(Records(out)).ends_with("xxx"); },
+                                    std::chrono::seconds(20)))
+        << game->Out();
+    display.XDoTool({"keyup", "x"});
+    display.XDoTool({"type", "z"});
+    ASSERT_TRUE(game->WaitForOutput([](const std::string& out) { return AllTyped(Records(out)).ends_with("z"); },
+                                    std::chrono::seconds(20)))
+        << game->Out();
+    // Each frame's text is new, so nothing came twice, and nothing but
+    // the characters typed came at all.
+    const std::string all = AllTyped(Records(game->Out()));
+    EXPECT_EQ(all.substr(0, 8), "Hi, you!");
+    EXPECT_EQ(all.find_first_not_of('x', 8), all.size() - 1) << all;
+
+    display.XDoTool({"keydown", "Escape"});
+    EXPECT_EQ(game->Wait(std::chrono::seconds(20)), 0) << game->Err();
+    EXPECT_EQ(game->Err(), "");
+}
+
+// No pad is plugged into the test machines: the gamepad calls answer neutrally,
+// and mappings can still be added.
+TEST(InputScriptNamesTest, GamepadCallsWithoutPads)
+{
+    TempFolder game;
+    game.Write("main.lua", R"(
+        local I, B = Tarn.Input, Tarn.Buttons
+        function Init()
+          Tarn.Debug(I:GetGamepadCount() .. " " .. tostring(I:IsGamepadConnected(1)) .. " "
+            .. tostring(I:IsGamepadDown(1, B.south)) .. " " .. tostring(I:IsGamepadPressed(8, B.dpup)) .. " "
+            .. tostring(I:IsGamepadReleased(9, B.start)) .. " " .. I:GetGamepadAxis(1, B.leftx) .. " "
+            .. tostring(I:GetGamepadName(1)) .. " [" .. I:GetTypedText() .. "]")
+          Tarn.Debug(tostring(I:AddGamepadMappings("03000000aa0b0000bb0c000000000000,Mine,a:b1,\nnot a line\n")))
+        end
+        function Update() end
+        function Draw() end)");
+    const TarnResult r = RunTarn({"--frames", "3", "--exit-on-error"}, game.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "0 false false false false 0 nil []\n1\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(InputScriptNamesTest, MisspeltKeyNameEndsOnTheErrorScreen)

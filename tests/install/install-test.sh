@@ -18,7 +18,7 @@ for program in tarn tarn-pack; do
   gzip -t "$prefix/share/man/man1/$program.1.gz" || fail "the man page of $program is missing"
 done
 docs="$prefix/share/doc/tarn"
-for file in README.md docs/getting-started.md docs/io.md examples/demo/main.lua examples/demo/assets.pak \
+for file in README.md gamecontrollerdb-LICENSE docs/getting-started.md docs/io.md examples/demo/main.lua examples/demo/assets.pak \
             examples/tilemap/main.lua examples/packed/game.pak examples/packed/source/main.lua; do
   [ -f "$docs/$file" ] || fail "share/doc/tarn/$file is missing"
 done

@@ -126,6 +126,8 @@ inline void Push(lua_State* L, float value) { lua_pushnumber(L, value); }
 inline void Push(lua_State* L, double value) { lua_pushnumber(L, value); }
 inline void Push(lua_State* L, bool value) { lua_pushboolean(L, value); }
 inline void Push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
+// Bytes the bound object keeps: no copy is made on the C++ side.
+inline void Push(lua_State* L, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
 // nil for no value.
 inline void Push(lua_State* L, const std::optional<std::string>& value)
 {
