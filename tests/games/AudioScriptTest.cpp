@@ -102,11 +102,7 @@ TEST_F(AudioScriptTest, VoiceAndMusicControls)
 {
     game.Write("controls.lua", R"(
         local A = Tarn.Audio
-        local function say(...)
-          local parts = {}
-          for i, v in ipairs({...}) do parts[i] = tostring(v) end
-          Tarn.Debug(table.concat(parts, " "))
-        end
+        local function refused(ok, message) Tarn.Debug(tostring(ok) .. " " .. message) end
         function Init()
           Tarn.IO:AddArchive("sounds.pak")
           local voice = A:PlaySound(A:LoadSound("sfx/long.wav"), false)
@@ -114,13 +110,13 @@ TEST_F(AudioScriptTest, VoiceAndMusicControls)
           A:SetVoicePitch(voice, 0.5)
           A:SetVoiceVolume(-3, 1)
           A:SetVoicePitch(99, 0)
-          say(voice, A:IsVoicePlaying(voice), A:IsVoicePlaying(99))
+          Tarn.Debug(voice .. " " .. tostring(A:IsVoicePlaying(voice)) .. " " .. tostring(A:IsVoicePlaying(99)))
           A:PauseMusic()
           A:ResumeMusic()
-          say(pcall(A.SetVoicePitch, A, voice))
-          say(pcall(A.IsVoicePlaying, A, "0"))
+          refused(pcall(A.SetVoicePitch, A, voice))
+          refused(pcall(A.IsVoicePlaying, A, "0"))
           A:StopSound(voice)
-          say(A:IsVoicePlaying(voice))
+          Tarn.Debug(tostring(A:IsVoicePlaying(voice)))
         end
         function Update() end
         function Draw() end
