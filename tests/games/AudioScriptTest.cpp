@@ -10,12 +10,12 @@
 
 namespace {
 
-// Plays a short and a long sound, waits a third of a second of game time for
-// the short one to finish, and plays again.
+// Plays a short and a long sound, waits until the short one has finished (on
+// the mixer's clock, which a loaded machine slows down), and plays again.
 constexpr const char* voicesGame = R"(
     local A = Tarn.Audio
     local short, long
-    local time, replayed = 0, false
+    local replayed = false
     local function say(...)
       local parts = {}
       for i, v in ipairs({...}) do parts[i] = tostring(v) end
@@ -41,9 +41,8 @@ constexpr const char* voicesGame = R"(
       say(pcall(A.PlaySound, A, "1", false))
       say(pcall(A.LoadSound, A, 1))
     end
-    function Update(dt)
-      time = time + dt
-      if time > 0.3 and not replayed then
+    function Update()
+      if not replayed and not A:IsVoicePlaying(0) then
         replayed = true
         say(A:PlaySound(long, false), A:PlaySound(short, true))
         Tarn.Graphics:Close()
