@@ -10,12 +10,12 @@
 
 namespace {
 
-// Plays a short and a long sound, waits a third of a second of game time for
-// the short one to finish, and plays again.
+// Plays a short and a long sound, waits until the short one has finished (on
+// the mixer's clock, which a loaded machine slows down), and plays again.
 constexpr const char* voicesGame = R"(
     local A = Tarn.Audio
     local short, long
-    local time, replayed = 0, false
+    local replayed = false
     local function say(...)
       local parts = {}
       for i, v in ipairs({...}) do parts[i] = tostring(v) end
@@ -41,9 +41,8 @@ constexpr const char* voicesGame = R"(
       say(pcall(A.PlaySound, A, "1", false))
       say(pcall(A.LoadSound, A, 1))
     end
-    function Update(dt)
-      time = time + dt
-      if time > 0.3 and not replayed then
+    function Update()
+      if not replayed and not A:IsVoicePlaying(0) then
         replayed = true
         say(A:PlaySound(long, false), A:PlaySound(short, true))
         Tarn.Graphics:Close()
@@ -94,6 +93,47 @@ TEST_F(AudioScriptTest, WithoutASoundDeviceTheGameRunsSilently)
     EXPECT_NE(r.out.find("\n-1 -1\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "No sound device: the game runs without sound\n"
                      "Failed to open sound file from memory (format not supported)\n");
+}
+
+// The controls of playing voices and of the music, with a sound device and
+// without one.
+TEST_F(AudioScriptTest, VoiceAndMusicControls)
+{
+    game.Write("controls.lua", R"(
+        local A = Tarn.Audio
+        local function refused(ok, message) Tarn.Debug(tostring(ok) .. " " .. message) end
+        function Init()
+          Tarn.IO:AddArchive("sounds.pak")
+          local voice = A:PlaySound(A:LoadSound("sfx/long.wav"), false)
+          A:SetVoiceVolume(voice, 50)
+          A:SetVoicePitch(voice, 0.5)
+          A:SetVoiceVolume(-3, 1)
+          A:SetVoicePitch(99, 0)
+          Tarn.Debug(voice .. " " .. tostring(A:IsVoicePlaying(voice)) .. " " .. tostring(A:IsVoicePlaying(99)))
+          A:PauseMusic()
+          A:ResumeMusic()
+          refused(pcall(A.SetVoicePitch, A, voice))
+          refused(pcall(A.IsVoicePlaying, A, "0"))
+          A:StopSound(voice)
+          Tarn.Debug(tostring(A:IsVoicePlaying(voice)))
+        end
+        function Update() end
+        function Draw() end
+        )");
+    const TarnResult r = RunTarn({"--frames", "1", "--exit-on-error", "controls.lua"}, game.Path().string(),
+                                 {{"ALSOFT_DRIVERS", "null"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string errors = "false No matching overload found, candidates:\n"
+                               "Tarn.Audio:SetVoicePitch(number, number)\n"
+                               "false No matching overload found, candidates:\n"
+                               "Tarn.Audio:IsVoicePlaying(number)\n";
+    EXPECT_EQ(r.out, "0 true false\n" + errors + "false\n");
+    EXPECT_EQ(r.err, "");
+
+    const TarnResult silent = RunTarn({"--frames", "1", "--exit-on-error", "controls.lua"}, game.Path().string(),
+                                      {{"ALSOFT_DRIVERS", "no-such-driver"}});
+    EXPECT_EQ(silent.exitCode, 0) << silent.err;
+    EXPECT_EQ(silent.out, "-1 false false\n" + errors + "false\n");
 }
 
 }  // namespace

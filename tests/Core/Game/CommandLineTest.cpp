@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,36 @@ TEST(CommandLineTest, FusedGameTakesEveryWordAfterTheOptions)
     EXPECT_EQ(line.options.entryScript, "main.lua");
 }
 
+TEST(CommandLineTest, FusedGamePassesEveryWordItDoesNotTestWithToTheGame)
+{
+    const struct {
+        std::vector<const char*> words;
+        int frames;
+        std::vector<std::string> gameWords;
+    } cases[] = {
+        {{"--seed", "1"}, 0, {"--seed", "1"}},
+        {{"--frames", "2", "--seed", "1", "--frames", "3"}, 2, {"--seed", "1", "--frames", "3"}},
+        {{"--help"}, 0, {"--help"}},
+        {{"-h", "--version"}, 0, {"-h", "--version"}},
+        {{"--version"}, 0, {"--version"}},
+        {{"-x"}, 0, {"-x"}},
+        {{"--frames", "2", "--", "--frames", "1"}, 2, {"--frames", "1"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = c.words;
+        argv.insert(argv.begin(), "./mygame");
+        const CommandLine line = CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), true);
+        EXPECT_EQ(line.action, CommandLine::Action::Run) << c.words.front();
+        EXPECT_EQ(line.options.frameLimit, c.frames) << c.words.front();
+        std::vector<std::string> args = {"./mygame", "./mygame"};
+        args.insert(args.end(), c.gameWords.begin(), c.gameWords.end());
+        EXPECT_EQ(line.args, args) << c.words.front();
+    }
+    // A test option with a bad value is still a mistake.
+    std::vector<const char*> argv = {"./mygame", "--frames", "x"};
+    EXPECT_EQ(CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), true).action, CommandLine::Action::Fail);
+}
+
 TEST(CommandLineTest, HelpVersionAndMistakes)
 {
     EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::Help);
@@ -83,12 +114,20 @@ TEST(CommandLineTest, HelpVersionAndMistakes)
 TEST(CommandLineTest, EveryOptionInTheUsageIsAccepted)
 {
     const std::string& usage = CommandLine::Usage();
-    const std::regex row("\n  (--[a-z-]+)( [A-Z]+)?");
+    // Rows "  --name VALUE  help" (std::regex trips GCC 12's uninitialised-use
+    // warning in the sanitizer build).
+    std::istringstream lines(usage);
+    std::string line;
     int rows = 0;
-    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), row); it != std::sregex_iterator(); ++it, ++rows) {
-        const std::string name = (*it)[1];
+    while (std::getline(lines, line)) {
+        std::istringstream row(line);
+        std::string name, value;
+        row >> name >> value;
+        if (line.rfind("  --", 0) != 0 || name == "--") continue;
+        ++rows;
         std::vector<const char*> words = {name.c_str()};
-        if ((*it)[2].matched) words.push_back(name == "--fixed-dt" ? "0.5" : name == "--frames" ? "2" : "x.png");
+        if (!value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            words.push_back(name == "--fixed-dt" ? "0.5" : name == "--frames" ? "2" : "x.png");
         EXPECT_NE(Parse(words).action, CommandLine::Action::Fail) << name;
     }
     EXPECT_GE(rows, 6);
