@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Tarn needs.
+# Installs the Debian packages Tarn needs:
+#   scripts/setup.sh           what building and running games need
+#   scripts/setup.sh --tests   that and the test toolchain (scripts/test.sh)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
+# Building tarn and tarn-pack and running games (Xvfb for the demo without a
+# display; binutils' strip for tarn-pack fuse).
 packages=(
-  cmake ninja-build g++ clang clang-format-14 pkg-config git python3
+  cmake ninja-build g++ pkg-config
   liblua5.1-0-dev libsfml-dev libstb-dev libgl-dev libglu1-mesa-dev libx11-dev libopenal-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libphysfs-dev libclang-rt-14-dev
-  xvfb xauth xdotool mesa-utils libgl1-mesa-dri dpkg-dev binutils fonts-dejavu-core sox
+  libgl1-mesa-dri fonts-dejavu-core binutils xvfb xauth
 )
+# The tests, sanitizers, fuzzers, benchmarks, formatting and package checks.
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    clang clang-format-14 git python3
+    libgtest-dev libgmock-dev libbenchmark-dev libphysfs-dev libclang-rt-14-dev
+    xdotool mesa-utils dpkg-dev sox
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,10 +2,12 @@
 
 #include "Archive.h"
 #include "Packer.h"
+#include "StrippedProgram.h"
 
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,11 @@ const char* const usage = "Usage:\n"
                           "      write every entry below FOLDER; existing files are kept unless --force\n"
                           "  tarn-pack verify ARCHIVE\n"
                           "      check that the directory and every entry lie inside the file\n"
-                          "  tarn-pack fuse [--tarn PROGRAM] ARCHIVE -o OUTPUT\n"
+                          "  tarn-pack fuse [--tarn PROGRAM] [--keep-symbols] ARCHIVE -o OUTPUT\n"
                           "      write OUTPUT: the tarn program with the game ARCHIVE appended, one\n"
                           "      executable that runs the game; the program defaults to the tarn\n"
-                          "      beside this tool\n"
+                          "      beside this tool, and goes in without its symbols and debugging\n"
+                          "      sections (stripped by binutils' strip) unless --keep-symbols\n"
                           "  tarn-pack --help\n";
 
 int Fail(const std::string& message)
@@ -57,6 +60,7 @@ int Run(std::vector<std::string> words)
     bool force = false;
     std::string output;
     std::string program;
+    bool keepSymbols = false;
     std::vector<std::string> operands;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (command == "create" && words[i] == "--signature" && i + 1 < words.size())
@@ -69,6 +73,8 @@ int Run(std::vector<std::string> words)
             output = words[++i];
         else if (command == "fuse" && words[i] == "--tarn" && i + 1 < words.size())
             program = words[++i];
+        else if (command == "fuse" && words[i] == "--keep-symbols")
+            keepSymbols = true;
         else if (words[i].rfind("--", 0) == 0)
             return Fail("unknown option " + words[i] + " for " + command + "\n" + usage);
         else
@@ -84,9 +90,20 @@ int Run(std::vector<std::string> words)
     if (command == "fuse" && operands.size() == 1 && !output.empty()) {
         if (program.empty()) program = Tarn::Pack::FindTarnBesideTool().string();
         if (program.empty()) return Fail("no tarn program beside tarn-pack: name one with --tarn PROGRAM");
-        const std::uint64_t size = Tarn::Pack::Fuse(operands[0], program, output);
-        std::cout << "wrote " << output << " (" << size << " bytes): " << program << " with " << operands[0]
-                  << std::endl;
+        std::string base = program;
+        std::optional<Tarn::Pack::StrippedProgram> stripped;
+        if (!keepSymbols) {
+            stripped.emplace(program);
+            if (stripped->Path().empty())
+                std::cerr << "tarn-pack: " << stripped->Problem() << ": the program goes in with its symbols "
+                          << "(install binutils, or strip it yourself, for a program several times smaller)"
+                          << std::endl;
+            else
+                base = stripped->Path().string();
+        }
+        const std::uint64_t size = Tarn::Pack::Fuse(operands[0], base, output);
+        std::cout << "wrote " << output << " (" << size << " bytes): " << program
+                  << (base == program ? "" : " stripped") << " with " << operands[0] << std::endl;
         return 0;
     }
     if (command == "extract" && operands.size() == 2) {

@@ -22,6 +22,13 @@ float ToVolume(double volume)
     return static_cast<float>(std::min(volume, 10000.0));
 }
 
+float ToPitch(double pitch)
+{
+    // The audio library refuses 0 and below; a pitch near 0 would hold a voice for ever.
+    if (std::isnan(pitch)) return 1;
+    return static_cast<float>(std::clamp(pitch, 0.1, 10.0));
+}
+
 float ToCoordinate(double value)
 {
     return std::isfinite(value) && std::abs(value) < 1e30 ? static_cast<float>(value) : 0.0f;
@@ -145,5 +152,27 @@ void Audio::SetGlobalVolume(double volume)
     globalVolume = ToVolume(volume);
     if (output) sf::Listener::setGlobalVolume(globalVolume);
 }
+
+void Audio::PauseMusic()
+{
+    if (output) output->music.Pause();
+}
+
+void Audio::ResumeMusic()
+{
+    if (output) output->music.Resume();
+}
+
+void Audio::SetVoiceVolume(int voice, double volume)
+{
+    if (output) output->voices.SetVolume(voice, ToVolume(volume));
+}
+
+void Audio::SetVoicePitch(int voice, double pitch)
+{
+    if (output) output->voices.SetPitch(voice, ToPitch(pitch));
+}
+
+bool Audio::IsVoicePlaying(int voice) const { return output && output->voices.IsPlaying(voice); }
 
 }  // namespace Tarn

@@ -8,7 +8,8 @@
 // nothing plays: play requests answer -1, the music stays silent.
 //
 // Volumes are on a 0 to 100 scale (100: full); below 0 counts as 0, and
-// above 10000 as 10000. Coordinates that are not finite count as 0.
+// above 10000 as 10000. Pitches are speed factors (1: as recorded), from 0.1
+// to 10; not a number counts as 1. Coordinates that are not finite count as 0.
 
 #include "HandleTable.h"
 #include "IScriptModule.h"
@@ -66,6 +67,18 @@ public:
     void SetMusicVolume(double volume);
     // Applied to everything, on top of the sound and music volumes.
     void SetGlobalVolume(double volume);
+
+    // Holds the music where it is, and plays it on from there; a track that
+    // is not playing (or not paused) is left alone.
+    void PauseMusic();
+    void ResumeMusic();
+    // Change one playing voice, until it is started again; indices that name
+    // no voice are ignored.
+    void SetVoiceVolume(int voice, double volume);
+    // 2: an octave higher and twice as fast; 0.5: an octave lower, half as fast.
+    void SetVoicePitch(int voice, double pitch);
+    // False for indices that name no voice, and without a sound device.
+    bool IsVoicePlaying(int voice) const;
 
 private:
     // What plays, once the device is open.

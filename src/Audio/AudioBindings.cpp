@@ -21,6 +21,11 @@ void Audio::Register(lua_State* L)
         Bind<&Audio::SetSoundVolume>("SetSoundVolume"),
         Bind<&Audio::SetMusicVolume>("SetMusicVolume"),
         Bind<&Audio::SetGlobalVolume>("SetGlobalVolume"),
+        Bind<&Audio::PauseMusic>("PauseMusic"),
+        Bind<&Audio::ResumeMusic>("ResumeMusic"),
+        Bind<&Audio::SetVoiceVolume>("SetVoiceVolume"),
+        Bind<&Audio::SetVoicePitch>("SetVoicePitch"),
+        Bind<&Audio::IsVoicePlaying>("IsVoicePlaying"),
     };
     Binding::PublishModule(L, "Audio", *this, methods);
 }

@@ -22,6 +22,16 @@ bool MusicTrack::Play(File file, bool loop, float volume)
 
 void MusicTrack::Stop() { music.stop(); }
 
+void MusicTrack::Pause()
+{
+    if (music.getStatus() == sf::Music::Playing) music.pause();
+}
+
+void MusicTrack::Resume()
+{
+    if (music.getStatus() == sf::Music::Paused) music.play();
+}
+
 void MusicTrack::SetVolume(float volume) { music.setVolume(volume); }
 
 float MusicTrack::GetDuration() const { return music.getDuration().asSeconds(); }

@@ -19,6 +19,10 @@ public:
     // std::cerr): the music then stays stopped and the bytes are dropped.
     bool Play(File file, bool loop, float volume);
     void Stop();
+    // Pause holds a playing track where it is; Resume plays a paused one on
+    // from there. Neither does anything to a track in another state.
+    void Pause();
+    void Resume();
     void SetVolume(float volume);
 
     // Seconds; 0 before any track was opened.

@@ -44,6 +44,7 @@ int VoicePool::Play(const sf::SoundBuffer& buffer, bool loop, float volume, cons
     sound.setPosition(position.value_or(sf::Vector3f(0, 0, 0)));
     sound.setLoop(loop);
     sound.setVolume(volume);
+    sound.setPitch(1);
     sound.setRelativeToListener(!position);
     sound.setAttenuation(position ? 1.0f : 0.0f);
     sound.play();
@@ -60,6 +61,16 @@ bool VoicePool::IsPlaying(int index) const
 {
     return index >= 0 && index < GetCount() &&
            voices[static_cast<std::size_t>(index)]->sound.getStatus() == sf::Sound::Playing;
+}
+
+void VoicePool::SetVolume(int index, float volume)
+{
+    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.setVolume(volume);
+}
+
+void VoicePool::SetPitch(int index, float pitch)
+{
+    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.setPitch(pitch);
 }
 
 void VoicePool::StopAll(const sf::SoundBuffer& buffer)

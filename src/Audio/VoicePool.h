@@ -37,6 +37,10 @@ public:
     // Indices that name no voice are ignored.
     void Stop(int index);
     bool IsPlaying(int index) const;
+    // Change the voice as it plays, until it is started again (which resets
+    // both). Indices that name no voice are ignored.
+    void SetVolume(int index, float volume);
+    void SetPitch(int index, float pitch);
 
     // Stops every voice that plays the buffer, before the buffer goes away.
     void StopAll(const sf::SoundBuffer& buffer);

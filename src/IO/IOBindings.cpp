@@ -74,9 +74,13 @@ void IO::Register(lua_State* L)
 {
     using Binding::Bind;
     static constexpr Binding::Function methods[] = {
-        Bind<&IO::Exists>("Exists"),       Bind<&IO::AddArchive>("AddArchive"), Bind<&IO::GetFolders>("GetFolders"),
-        Bind<&IO::GetFiles>("GetFiles"),   Bind<&IO::GetName>("GetName"),       Bind<&IO::GetExtension>("GetExtension"),
-        Bind<&IO::GetFolder>("GetFolder"), Bind<&IO::ReadFile>("ReadFile"),
+        Bind<&IO::Exists>("Exists"),           Bind<&IO::AddArchive>("AddArchive"),
+        Bind<&IO::GetFolders>("GetFolders"),   Bind<&IO::GetFiles>("GetFiles"),
+        Bind<&IO::GetName>("GetName"),         Bind<&IO::GetExtension>("GetExtension"),
+        Bind<&IO::GetFolder>("GetFolder"),     Bind<&IO::ReadFile>("ReadFile"),
+        Bind<&IO::SetIdentity>("SetIdentity"), Bind<&IO::GetSaveFolder>("GetSaveFolder"),
+        Bind<&IO::WriteSave>("WriteSave"),     Bind<&IO::ReadSave>("ReadSave"),
+        Bind<&IO::RemoveSave>("RemoveSave"),   Bind<&IO::GetSaves>("GetSaves"),
     };
     Binding::PublishModule(L, "IO", *this, methods);
     AddFilesystemSearcher(L);

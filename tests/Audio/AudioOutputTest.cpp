@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -193,6 +194,68 @@ TEST_F(AudioOutputTest, MusicEndsUnlessItLoopsAndAMissingTrackLeavesSilence)
     ASSERT_EQ(bursts.size(), 2u);
     EXPECT_NEAR(bursts[0].end - bursts[0].start, 0.5, 0.05);
     EXPECT_NEAR(bursts[1].end - bursts[1].start, replacedAfter, 0.1);
+}
+
+// The frequency of a sine over [from, to) seconds, from its zero crossings.
+double Frequency(const std::vector<float>& samples, double from, double to)
+{
+    const auto first = static_cast<std::size_t>(from * recordingRate);
+    const auto last = std::min(samples.size(), static_cast<std::size_t>(to * recordingRate));
+    int crossings = 0;
+    for (std::size_t i = first + 1; i < last; ++i) crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    return crossings / 2.0 / (to - from);
+}
+
+TEST_F(AudioOutputTest, VoiceVolumeAndPitchChangeOnlyThatVoiceWhileItPlays)
+{
+    const int tone = LoadTone("tone.wav", 0.6);
+    const int voice = audio->PlaySound(tone, false);
+    const double loudFor = Pause(0.2);
+    audio->SetVoiceVolume(voice, 25);
+    Pause(0.6);
+    // Twice as fast: an octave up, over in half the time.
+    const int shortTone = LoadTone("short.wav", 0.4);
+    audio->SetVoicePitch(audio->PlaySound(shortTone, false), 2);
+    Pause(0.4);
+    // Started again, the voice plays as recorded.
+    EXPECT_EQ(audio->PlaySound(shortTone, false), voice);
+    Pause(0.6);
+
+    const auto samples = Finish();
+    const auto bursts = FindBursts(samples);
+    ASSERT_EQ(bursts.size(), 3u);
+    const Burst& changed = bursts[0];
+    const double loud = Level(samples, changed.start + 0.02, changed.start + loudFor - 0.05);
+    const double quiet = Level(samples, changed.end - 0.25, changed.end - 0.05);
+    EXPECT_NEAR(loud, fullLevel, 0.01);
+    EXPECT_NEAR(quiet / loud, 0.25, 0.02);
+    EXPECT_NEAR(changed.end - changed.start, 0.6, 0.03);
+
+    EXPECT_NEAR(bursts[1].end - bursts[1].start, 0.2, 0.03);
+    EXPECT_NEAR(Frequency(samples, bursts[1].start + 0.05, bursts[1].end - 0.05), 880, 15);
+    EXPECT_NEAR(bursts[2].end - bursts[2].start, 0.4, 0.03);
+    EXPECT_NEAR(Frequency(samples, bursts[2].start + 0.05, bursts[2].end - 0.05), 440, 10);
+    EXPECT_NEAR(bursts[2].rms, fullLevel, 0.01);
+}
+
+TEST_F(AudioOutputTest, PausedMusicIsSilentAndPlaysOnWhereItStopped)
+{
+    const auto track = files.Path() / "song.ogg";
+    WriteTone(track, 0.8, 0.5);
+    audio->PlayMusic(track.string(), false);
+    const double before = Pause(0.3);
+    audio->PauseMusic();
+    const double paused = Pause(0.4);
+    audio->ResumeMusic();
+    Pause(0.9);
+
+    const auto bursts = FindBursts(Finish());
+    ASSERT_EQ(bursts.size(), 2u);
+    EXPECT_NEAR(bursts[0].end - bursts[0].start, before, 0.06);
+    EXPECT_NEAR(bursts[1].start - bursts[0].end, paused, 0.06);
+    // Together, the whole track once: nothing skipped, nothing played twice.
+    EXPECT_NEAR((bursts[0].end - bursts[0].start) + (bursts[1].end - bursts[1].start), 0.8, 0.05);
+    EXPECT_NEAR(bursts[1].rms, fullLevel, 0.02);
 }
 
 }  // namespace

@@ -169,4 +169,69 @@ TEST_F(AudioTest, OutOfRangeNumbersAreHarmless)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// Waits on the mixer's clock, with a deadline.
+template <typename Condition>
+bool Eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(AudioTest, VoiceControlsTakeOnlyVoicesAndBadValuesAreHarmless)
+{
+    const int sound = audio.LoadSound(Tone("a.wav", 0.3));
+    EXPECT_FALSE(audio.IsVoicePlaying(0));
+    const int voice = audio.PlaySound(sound, false);
+    EXPECT_TRUE(audio.IsVoicePlaying(voice));
+    ::testing::internal::CaptureStderr();
+    for (const int index : {-1, voice + 1, 1 << 30}) {
+        audio.SetVoiceVolume(index, 50);
+        audio.SetVoicePitch(index, 2);
+        EXPECT_FALSE(audio.IsVoicePlaying(index)) << index;
+    }
+    // The audio library refuses negative or NaN gains and pitches of 0 or
+    // less with a message: none gets that far.
+    for (const double bad : {-1.0, 0.0, 0.0 / 0.0, 1.0 / 0.0, -1e300}) {
+        audio.SetVoiceVolume(voice, bad);
+        audio.SetVoicePitch(voice, bad);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(audio.IsVoicePlaying(voice));
+    audio.StopSound(voice);
+    EXPECT_FALSE(audio.IsVoicePlaying(voice));
+    // A voice that ends by itself stops playing; a faster one sooner.
+    audio.PlaySound(sound, false);
+    audio.SetVoicePitch(voice, 10);
+    EXPECT_TRUE(Eventually([&] { return !audio.IsVoicePlaying(voice); }));
+}
+
+TEST_F(AudioTest, PausedMusicHoldsItsPlaceUntilResumed)
+{
+    // Before any track, and on a stopped one, both do nothing.
+    audio.PauseMusic();
+    audio.ResumeMusic();
+    EXPECT_EQ(audio.GetMusicOffset(), 0.0f);
+
+    audio.PlayMusic(Tone("track.ogg", 3), false);
+    ASSERT_TRUE(Eventually([&] { return audio.GetMusicOffset() > 0.1f; }));
+    audio.PauseMusic();
+    audio.PauseMusic();
+    const float held = audio.GetMusicOffset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(audio.GetMusicOffset(), held);
+    audio.ResumeMusic();
+    EXPECT_TRUE(Eventually([&] { return audio.GetMusicOffset() > held + 0.1f; }));
+    EXPECT_LT(audio.GetMusicOffset(), held + 1.0f) << "resumed where it was, not from the start";
+
+    // A stopped track is not started again by ResumeMusic.
+    audio.StopMusic();
+    audio.ResumeMusic();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(audio.GetMusicOffset(), 0.0f);
+}
+
 }  // namespace

@@ -96,4 +96,45 @@ TEST_F(AudioScriptTest, WithoutASoundDeviceTheGameRunsSilently)
                      "Failed to open sound file from memory (format not supported)\n");
 }
 
+// The controls of playing voices and of the music, with a sound device and
+// without one.
+TEST_F(AudioScriptTest, VoiceAndMusicControls)
+{
+    game.Write("controls.lua", R"(
+        local A = Tarn.Audio
+        local function refused(ok, message) Tarn.Debug(tostring(ok) .. " " .. message) end
+        function Init()
+          Tarn.IO:AddArchive("sounds.pak")
+          local voice = A:PlaySound(A:LoadSound("sfx/long.wav"), false)
+          A:SetVoiceVolume(voice, 50)
+          A:SetVoicePitch(voice, 0.5)
+          A:SetVoiceVolume(-3, 1)
+          A:SetVoicePitch(99, 0)
+          Tarn.Debug(voice .. " " .. tostring(A:IsVoicePlaying(voice)) .. " " .. tostring(A:IsVoicePlaying(99)))
+          A:PauseMusic()
+          A:ResumeMusic()
+          refused(pcall(A.SetVoicePitch, A, voice))
+          refused(pcall(A.IsVoicePlaying, A, "0"))
+          A:StopSound(voice)
+          Tarn.Debug(tostring(A:IsVoicePlaying(voice)))
+        end
+        function Update() end
+        function Draw() end
+        )");
+    const TarnResult r = RunTarn({"--frames", "1", "--exit-on-error", "controls.lua"}, game.Path().string(),
+                                 {{"ALSOFT_DRIVERS", "null"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string errors = "false No matching overload found, candidates:\n"
+                               "Tarn.Audio:SetVoicePitch(number, number)\n"
+                               "false No matching overload found, candidates:\n"
+                               "Tarn.Audio:IsVoicePlaying(number)\n";
+    EXPECT_EQ(r.out, "0 true false\n" + errors + "false\n");
+    EXPECT_EQ(r.err, "");
+
+    const TarnResult silent = RunTarn({"--frames", "1", "--exit-on-error", "controls.lua"}, game.Path().string(),
+                                      {{"ALSOFT_DRIVERS", "no-such-driver"}});
+    EXPECT_EQ(silent.exitCode, 0) << silent.err;
+    EXPECT_EQ(silent.out, "-1 false false\n" + errors + "false\n");
+}
+
 }  // namespace

@@ -204,7 +204,9 @@ TEST_F(FusedGameTest, OneExecutableRunsItsGameWithOptionsAndArguments)
     struct stat info {};
     ASSERT_EQ(::stat(program.c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0u);
-    EXPECT_EQ(fs::file_size(program), fs::file_size(TARN_BINARY) + fs::file_size(folder.Path() / "game.pak") + 16);
+    // The program part is tarn stripped.
+    const std::uintmax_t programPart = fs::file_size(program) - fs::file_size(folder.Path() / "game.pak") - 16;
+    EXPECT_LT(programPart, fs::file_size(TARN_BINARY));
 
     // Started from elsewhere, with tarn's options and the game's own arguments.
     const TarnResult r = RunProgram(program.string(), {"--frames", "2", "--exit-on-error", "one", "--two"}, "/");
@@ -215,8 +217,72 @@ TEST_F(FusedGameTest, OneExecutableRunsItsGameWithOptionsAndArguments)
     WriteGame("other.pak", "again");
     ASSERT_EQ(Fuse({"fuse", "--tarn", program.string(), "other.pak", "-o", "bin/again"}).exitCode, 0);
     EXPECT_EQ(fs::file_size(folder.Path() / "bin" / "again"),
-              fs::file_size(TARN_BINARY) + fs::file_size(folder.Path() / "other.pak") + 16);
+              programPart + fs::file_size(folder.Path() / "other.pak") + 16);
     EXPECT_EQ(RunProgram((folder.Path() / "bin" / "again").string(), {"--frames", "1"}, "/").out, "again  inside\n");
+}
+
+// What a player types goes to the game; tarn's options for testing the
+// shipped file still work before it.
+TEST_F(FusedGameTest, PlayersWordsGoToTheGameAndNeverShowTarnsUsage)
+{
+    folder.Write("game.pak",
+                 ArchiveBuilder()
+                     .Add("main.lua", "function Init() Tarn.Debug(#arg .. ' ' .. table.concat(arg, ',')) end\n"
+                                      "function Update() Tarn.Graphics:Close() end function Draw() end\n")
+                     .Build());
+    ASSERT_EQ(Fuse({"fuse", "game.pak", "-o", "mygame"}).exitCode, 0);
+    const std::string program = (folder.Path() / "mygame").string();
+    const struct {
+        std::vector<std::string> words;
+        const char* out;
+    } cases[] = {
+        {{"--seed", "1"}, "2 --seed,1\n"},
+        {{"--help"}, "1 --help\n"},
+        {{"-h", "--version", "-x"}, "3 -h,--version,-x\n"},
+        {{"--exit-on-error", "--frames", "1", "--seed", "--frames", "2"}, "3 --seed,--frames,2\n"},
+        {{"--", "--frames", "1"}, "2 --frames,1\n"},
+    };
+    for (const auto& c : cases) {
+        const TarnResult r = RunProgram(program, c.words, "/");
+        EXPECT_EQ(r.exitCode, 0) << c.words.front() << r.err;
+        EXPECT_EQ(r.out, c.out) << c.words.front();
+        EXPECT_EQ(r.err, "") << c.words.front();
+    }
+    // A test option given a bad value: one line, named after the program.
+    const TarnResult mistake = RunProgram(program, {"--frames", "x"}, "/");
+    EXPECT_EQ(mistake.exitCode, 1);
+    EXPECT_EQ(mistake.out, "");
+    EXPECT_EQ(mistake.err, "mygame: --frames needs a whole number of frames greater than 0\n");
+}
+
+// The shipped program goes without tarn's symbols and debugging sections,
+// unless they are asked for; without strip it goes whole, with a note.
+TEST_F(FusedGameTest, TheProgramIsStrippedUnlessSymbolsAreKept)
+{
+    WriteGame("game.pak", "small");
+    const auto sections = [](const fs::path& program) {
+        return RunProgram("/usr/bin/readelf", {"--sections", "--wide", program.string()}).out;
+    };
+    ASSERT_NE(sections(TARN_BINARY).find(" .symtab "), std::string::npos) << "tarn is built with symbols";
+    const TarnResult fused = Fuse({"fuse", "game.pak", "-o", "small"});
+    EXPECT_EQ(fused.exitCode, 0) << fused.err;
+    EXPECT_NE(fused.out.find(" stripped with game.pak"), std::string::npos) << fused.out;
+    const fs::path small = folder.Path() / "small";
+    EXPECT_EQ(sections(small).find(" .symtab "), std::string::npos);
+    EXPECT_EQ(sections(small).find(" .debug_"), std::string::npos);
+    EXPECT_EQ(RunProgram(small.string(), {"--frames", "1"}).out, "small  inside\n");
+
+    ASSERT_EQ(Fuse({"fuse", "--keep-symbols", "game.pak", "-o", "whole"}).exitCode, 0);
+    EXPECT_EQ(fs::file_size(folder.Path() / "whole"),
+              fs::file_size(TARN_BINARY) + fs::file_size(folder.Path() / "game.pak") + 16);
+
+    const TarnResult noStrip = RunProgram(TARN_PACK_BINARY, {"fuse", "game.pak", "-o", "plain"}, folder.Path().string(),
+                                          {{"PATH", "/nowhere"}});
+    EXPECT_EQ(noStrip.exitCode, 0) << noStrip.err;
+    EXPECT_EQ(noStrip.err, "tarn-pack: strip (binutils) is not installed: the program goes in with its symbols "
+                           "(install binutils, or strip it yourself, for a program several times smaller)\n");
+    EXPECT_EQ(fs::file_size(folder.Path() / "plain"), fs::file_size(folder.Path() / "whole"));
+    EXPECT_EQ(RunProgram((folder.Path() / "plain").string(), {"--frames", "1"}).out, "small  inside\n");
 }
 
 TEST_F(FusedGameTest, RefusesWhatCannotMakeAGame)

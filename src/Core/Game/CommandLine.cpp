@@ -34,35 +34,39 @@ struct Option {
     // Stores the value (nullptr when it takes none); false when it is not usable.
     bool (*apply)(CommandLine& line, std::string_view value);
     std::string_view refusal;  // the error when apply refuses, or the value is missing
+    // Whether a fused program takes it too: the options for testing the
+    // shipped file do; there the others are words of the game's own.
+    bool forFusedGames;
 };
 
 constexpr Option options[] = {
     {"--frames", "", "N", "run N frames (Update and Draw N times each), then quit\nas if the window had been closed",
      [](CommandLine& line, std::string_view value) { return ParseFrameCount(value, line.options.frameLimit); },
-     "--frames needs a whole number of frames greater than 0"},
+     "--frames needs a whole number of frames greater than 0", true},
     {"--exit-on-error", "", "", "after a script error, print it and exit with code 2",
-     [](CommandLine& line, std::string_view) { return line.options.exitOnError = true; }, ""},
+     [](CommandLine& line, std::string_view) { return line.options.exitOnError = true; }, "", true},
     {"--screenshot", "", "FILE", "when the program ends, save the last presented frame\nas a PNG",
      [](CommandLine& line, std::string_view value) {
          line.options.screenshot = value;
          return !value.empty();
      },
-     "--screenshot needs a file name"},
-    {"--fixed-dt", "", "S", "every Update receives exactly S seconds as dt: with\n--frames and --screenshot, runs repeat exactly",
+     "--screenshot needs a file name", true},
+    {"--fixed-dt", "", "S",
+     "every Update receives exactly S seconds as dt: with\n--frames and --screenshot, runs repeat exactly",
      [](CommandLine& line, std::string_view value) { return ParseSeconds(value, line.options.fixedDt); },
-     "--fixed-dt needs a number of seconds greater than 0"},
+     "--fixed-dt needs a number of seconds greater than 0", true},
     {"--help", "-h", "", "show this text",
      [](CommandLine& line, std::string_view) {
          line.action = CommandLine::Action::Help;
          return true;
      },
-     ""},
+     "", false},
     {"--version", "", "", "show the version",
      [](CommandLine& line, std::string_view) {
          line.action = CommandLine::Action::Version;
          return true;
      },
-     ""},
+     "", false},
 };
 
 const Option* FindOption(std::string_view word)
@@ -75,15 +79,14 @@ const Option* FindOption(std::string_view word)
 std::string MakeUsage()
 {
     constexpr std::size_t helpColumn = 20;
-    std::string text =
-        "Usage: tarn [options] [script | folder | archive] [arguments...]\n"
-        "\n"
-        "Runs a Tarn game. With no script, runs main.lua in the working folder;\n"
-        "with a folder, changes into it and runs its main.lua; with an archive\n"
-        "(game.pak), changes into the archive's folder, adds the archive and runs\n"
-        "its main.lua. The game reads its arguments from the table arg.\n"
-        "\n"
-        "Options (only before the script):\n";
+    std::string text = "Usage: tarn [options] [script | folder | archive] [arguments...]\n"
+                       "\n"
+                       "Runs a Tarn game. With no script, runs main.lua in the working folder;\n"
+                       "with a folder, changes into it and runs its main.lua; with an archive\n"
+                       "(game.pak), changes into the archive's folder, adds the archive and runs\n"
+                       "its main.lua. The game reads its arguments from the table arg.\n"
+                       "\n"
+                       "Options (only before the script):\n";
     auto addRow = [&](std::string_view left, std::string_view help) {
         std::string row = "  ";
         row += left;
@@ -102,10 +105,9 @@ std::string MakeUsage()
         addRow(left, option.help);
     }
     addRow("--", "end of options");
-    text +=
-        "\n"
-        "Exit codes: 0 the window was closed (also after a script error),\n"
-        "1 the engine failed, 2 a script error with --exit-on-error.\n";
+    text += "\n"
+            "Exit codes: 0 the window was closed (also after a script error),\n"
+            "1 the engine failed, 2 a script error with --exit-on-error.\n";
     return text;
 }
 
@@ -124,6 +126,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, bool fusedGame
         }
         if (word.size() < 2 || word[0] != '-') break;
         const Option* option = FindOption(word);
+        // A player's words go to the game, whatever they look like.
+        if (fusedGame && (!option || !option->forFusedGames)) break;
         if (!option) {
             line.action = Action::Fail;
             line.error = "unknown option " + std::string(word);

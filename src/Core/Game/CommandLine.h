@@ -21,7 +21,9 @@ struct CommandLine {
 
     // Options are recognised only before the script; "--" ends them.
     // fusedGame: the program carries its game, so every word after the
-    // options is the game's.
+    // options is the game's, and so is the first word that is no option
+    // for testing the game (--frames, --exit-on-error, --screenshot,
+    // --fixed-dt): --help, --version and unknown words included.
     static CommandLine Parse(int argc, const char* const* argv, bool fusedGame = false);
 
     static const std::string& Usage();

@@ -8,7 +8,7 @@
 namespace Tarn {
 
 Game::Game(std::vector<std::string> args, RunOptions options)
-    : args(std::move(args)), graphics(&window), options(std::move(options))
+    : args(std::move(args)), graphics(&window), io(options.gameName), options(std::move(options))
 {
     window.CaptureFrames(!this->options.screenshot.empty());
 }

@@ -13,6 +13,7 @@ namespace Tarn {
 
 struct FusedGame {
     std::string folder;  // where the program lies; empty when unknown
+    std::string name;    // the program's file name; empty when unknown
     std::uint64_t archiveStart = 0;
 };
 
@@ -23,6 +24,8 @@ std::optional<FusedGame> FindFusedGame();
 // of a named archive, or the folder of a fused program), adds the game's
 // archive to the file system and points the entry script at its main.lua.
 // A screenshot path given by the user stays relative to where the user is.
+// Names the game: the fused program's file name, the archive's without its
+// extension, or the name of the game's folder (the script's for a script).
 // False, with line.error set, when the folder cannot be entered.
 bool EnterGame(CommandLine& line, const std::optional<FusedGame>& fused);
 

@@ -13,6 +13,9 @@ struct RunOptions {
     // The script the game starts with: the script named on the command line,
     // or main.lua (also for a folder, an archive or a fused game).
     std::string entryScript = "main.lua";
+    // The game's folder, archive or program name: where its saves go unless
+    // it names another identity.
+    std::string gameName;
 };
 
 }  // namespace Tarn

@@ -6,6 +6,7 @@
 #include "ScriptedGame.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -22,7 +23,11 @@ int main(int argc, char** argv)
         std::cout << CommandLine::Version() << std::endl;
         return 0;
     case CommandLine::Action::Fail:
-        std::cerr << "tarn: " << commandLine.error << "\n" << CommandLine::Usage();
+        // A player of a fused game never sees tarn's usage: only a mistyped
+        // test option gets here.
+        std::cerr << (fused ? std::filesystem::path(argv[0]).filename().string() : "tarn") << ": " << commandLine.error
+                  << "\n"
+                  << (fused ? "" : CommandLine::Usage());
         return 1;
     case CommandLine::Action::Run:
         break;

@@ -156,7 +156,13 @@ void Window::Create()
     window.setVerticalSyncEnabled(false);
     window.setActive(true);
     SetViewport();
-    if (mode.fullscreen) window.requestFocus();
+    if (mode.fullscreen)
+        window.requestFocus();
+    else
+        // SFML 2.5's X code misplaces a new window (its top is taken from
+        // the screen's width), which shows when no window manager places
+        // it instead.
+        CentreOnDesktop();
 }
 
 void Window::SetVideoMode()
@@ -173,10 +179,14 @@ void Window::Resize(int width, int height)
     SetVideoMode();
     window.setSize({videoMode.width, videoMode.height});
     SetViewport();
-    if (mode.fullscreen) return;
+    if (!mode.fullscreen) CentreOnDesktop();
+}
+
+void Window::CentreOnDesktop()
+{
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const int left = std::max(static_cast<int>(desktop.width) / 2 - width / 2, 0);
-    const int top = std::max(static_cast<int>(desktop.height) / 2 - height / 2, 0);
+    const int left = std::max(static_cast<int>(desktop.width) / 2 - static_cast<int>(videoMode.width) / 2, 0);
+    const int top = std::max(static_cast<int>(desktop.height) / 2 - static_cast<int>(videoMode.height) / 2, 0);
     window.setPosition({left, top});
 }
 

@@ -100,6 +100,9 @@ private:
     void Reset2DState();
     // The OS window's size from the mode's.
     void SetVideoMode();
+    // Places a window (not fullscreen) in the middle of the desktop, or at
+    // its top-left corner when it is larger.
+    void CentreOnDesktop();
     void SetViewport() const;
 
     WindowMode mode;

@@ -68,6 +68,36 @@ TEST(CommandLineTest, FusedGameTakesEveryWordAfterTheOptions)
     EXPECT_EQ(line.options.entryScript, "main.lua");
 }
 
+TEST(CommandLineTest, FusedGamePassesEveryWordItDoesNotTestWithToTheGame)
+{
+    const struct {
+        std::vector<const char*> words;
+        int frames;
+        std::vector<std::string> gameWords;
+    } cases[] = {
+        {{"--seed", "1"}, 0, {"--seed", "1"}},
+        {{"--frames", "2", "--seed", "1", "--frames", "3"}, 2, {"--seed", "1", "--frames", "3"}},
+        {{"--help"}, 0, {"--help"}},
+        {{"-h", "--version"}, 0, {"-h", "--version"}},
+        {{"--version"}, 0, {"--version"}},
+        {{"-x"}, 0, {"-x"}},
+        {{"--frames", "2", "--", "--frames", "1"}, 2, {"--frames", "1"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = c.words;
+        argv.insert(argv.begin(), "./mygame");
+        const CommandLine line = CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), true);
+        EXPECT_EQ(line.action, CommandLine::Action::Run) << c.words.front();
+        EXPECT_EQ(line.options.frameLimit, c.frames) << c.words.front();
+        std::vector<std::string> args = {"./mygame", "./mygame"};
+        args.insert(args.end(), c.gameWords.begin(), c.gameWords.end());
+        EXPECT_EQ(line.args, args) << c.words.front();
+    }
+    // A test option with a bad value is still a mistake.
+    std::vector<const char*> argv = {"./mygame", "--frames", "x"};
+    EXPECT_EQ(CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), true).action, CommandLine::Action::Fail);
+}
+
 TEST(CommandLineTest, HelpVersionAndMistakes)
 {
     EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::Help);
