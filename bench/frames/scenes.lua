@@ -83,4 +83,35 @@ return {
       for i = 1, count do G.print(line, (i * 37 + frame) % 500, Y(i)) end
     end,
   },
+  {
+    -- Filled circles of radius 8 (13 corners in Tarn, 12 in LOVE), then a quarter as
+    -- many outlined.
+    name = "circles", counts = {1000, 10000},
+    tarn = function(G, images, count, frame)
+      for i = 1, count do
+        G:SetColor(i % 256, 128, 255, 255)
+        G:DrawCircle(X(i, frame), Y(i), 8, i <= count * 3 / 4)
+      end
+    end,
+    love = function(G, images, count, frame)
+      for i = 1, count do
+        G.setColor((i % 256) / 255, 128 / 255, 1, 1)
+        G.circle(i <= count * 3 / 4 and "fill" or "line", X(i, frame), Y(i), 8)
+      end
+      G.setColor(1, 1, 1, 1)
+    end,
+  },
+  {
+    -- 100 paragraphs of about 120 characters, wrapped to 200 pixels and
+    -- centred, in each engine's built-in font.
+    name = "textbox", counts = {100},
+    tarn = function(G, images, count, frame)
+      local text = "Collect every coin in the maze. The chasers follow your trail, so keep moving and never stop!"
+      for i = 1, count do G:DrawTextBox(text, (i * 37 + frame) % 600, Y(i), 200, "center", 0) end
+    end,
+    love = function(G, images, count, frame)
+      local text = "Collect every coin in the maze. The chasers follow your trail, so keep moving and never stop!"
+      for i = 1, count do G.printf(text, (i * 37 + frame) % 600, Y(i), 200, "center") end
+    end,
+  },
 }

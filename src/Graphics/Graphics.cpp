@@ -1,6 +1,8 @@
 #include "Graphics.h"
 
 #include "DecodedPicture.h"
+#include "DefaultFontData.h"
+#include "Saturate.h"
 
 #include "Filesystem.h"
 #include "WideText.h"
@@ -11,7 +13,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <iostream>
+#include <stdexcept>
 
 namespace Tarn {
 
@@ -84,6 +88,7 @@ void Graphics::ResetDrawState()
 {
     color = Color();
     sourceRect = Rect();
+    lineWidth = 1.0f;
     if (transformed) {
         quads.ResetTransform();
         transformed = false;
@@ -228,7 +233,11 @@ int Graphics::GetImageHeight(int handle) const
 int Graphics::LoadFont(const std::string& path, int size)
 {
     if (size < 0) return 0;
-    std::unique_ptr<Font> font = LoadTexture(std::make_unique<Font>(), path, size);
+    return AddFont(LoadTexture(std::make_unique<Font>(), path, size));
+}
+
+int Graphics::AddFont(std::unique_ptr<Font> font)
+{
     if (!font) return 0;
     return fonts.Add(std::move(font));
 }
@@ -244,11 +253,16 @@ void Graphics::DeleteFont(int handle)
 void Graphics::DrawText(std::string_view text, int x, int y, int handle)
 {
     UseQuads();
-    const Font* chosen = fonts.Find(handle);
-    const Font& font = chosen != nullptr ? *chosen : Font::GetDefault();
+    const Font& font = DrawingFont(handle);
     WidenText(text, wideText);
     quads.DrawText(wideText, font, x, y, color);
     ResetDrawState();
+}
+
+const Font& Graphics::DrawingFont(int handle) const
+{
+    const Font* chosen = fonts.Find(handle);
+    return chosen != nullptr ? *chosen : Font::GetDefault();
 }
 
 const Font* Graphics::MeasuringFont(int handle)
@@ -276,14 +290,14 @@ int Graphics::GetTextHeight(std::string_view text, int handle)
 void Graphics::DrawRectangle(int x, int y, int width, int height, bool filled)
 {
     UsePrimitives();
-    primitives.DrawRectangle({x, y, width, height}, color, filled, 1.0f);
+    primitives.DrawRectangle({x, y, width, height}, color, filled, lineWidth);
     ResetDrawState();
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
 {
     UsePrimitives();
-    primitives.DrawLine(x1, y1, x2, y2, color, 1.0f);
+    primitives.DrawLine(x1, y1, x2, y2, color, lineWidth);
     ResetDrawState();
 }
 
@@ -343,5 +357,99 @@ void Graphics::SetWindow(const std::string& title, int width, int height, bool f
 int Graphics::GetWidth() const { return window->GetWidth(); }
 
 int Graphics::GetHeight() const { return window->GetHeight(); }
+
+int Graphics::LoadDefaultFont(int size)
+{
+    auto font = std::make_unique<Font>();
+    if (!font->LoadFromMemory(defaultFontData, static_cast<int>(defaultFontSize), size)) return 0;
+    return AddFont(std::move(font));
+}
+
+void Graphics::WrapInto(std::string_view text, int width, const Font& font)
+{
+    WidenText(text, wideText);
+    const auto advance = [&font](wchar_t c) { return font.GetGlyph(static_cast<unsigned>(c)).advance; };
+    WrapText(wideText, width, advance, textLines);
+}
+
+void Graphics::DrawTextBox(std::string_view text, int x, int y, int width, std::string_view align, int handle)
+{
+    const std::optional<TextAlign> alignment = ParseTextAlign(align);
+    if (!alignment) throw std::invalid_argument("DrawTextBox: align must be \"left\", \"center\" or \"right\"");
+    UseQuads();
+    const Font& font = DrawingFont(handle);
+    WrapInto(text, width, font);
+    const std::wstring_view wide = wideText;
+    int lineY = y;
+    for (const TextLine& line : textLines) {
+        quads.DrawText(wide.substr(line.begin, line.end - line.begin), font,
+                       AlignedLineX(x, width, line.width, *alignment), lineY, color);
+        lineY = SaturatingSum(lineY, static_cast<int>(font.GetLineHeight()));
+    }
+    ResetDrawState();
+}
+
+int Graphics::GetTextBoxHeight(std::string_view text, int width, int handle)
+{
+    const Font* font = MeasuringFont(handle);
+    if (font == nullptr) return 0;
+    WrapInto(text, width, *font);
+    const auto height = static_cast<long long>(textLines.size()) * font->GetLineHeight();
+    return static_cast<int>(std::min<long long>(height, INT_MAX));
+}
+
+void Graphics::DrawShape(std::span<const Point> points, Fill fill)
+{
+    UsePrimitives();
+    if (fill != Fill::None) {
+        if (fill == Fill::Convex)
+            PolygonFiller::FillConvex(points, shapeTriangles);
+        else
+            polygonFiller.Fill(points, shapeTriangles);
+        for (std::size_t i = 0; i + 2 < shapeTriangles.size(); i += 3) {
+            const Point a = points[shapeTriangles[i]], b = points[shapeTriangles[i + 1]],
+                        c = points[shapeTriangles[i + 2]];
+            primitives.DrawTriangle(a.x, a.y, b.x, b.y, c.x, c.y, color);
+        }
+    } else {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point a = points[i], b = points[(i + 1) % points.size()];
+            primitives.DrawLine(a.x, a.y, b.x, b.y, color, lineWidth);
+        }
+    }
+}
+
+void Graphics::DrawCircle(float x, float y, float radius, bool filled)
+{
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(radius) && radius > 0) {
+        CirclePoints(x, y, radius, shapePoints);
+        DrawShape(shapePoints, filled ? Fill::Convex : Fill::None);
+    }
+    ResetDrawState();
+}
+
+void Graphics::DrawPolygon(bool filled, std::span<const double> coordinates)
+{
+    if (coordinates.size() % 2 != 0)
+        throw std::invalid_argument("DrawPolygon: coordinates come in pairs, an x and a y for each point");
+    if (coordinates.size() < 6) throw std::invalid_argument("DrawPolygon: a polygon needs at least 3 points");
+    const bool finite = std::all_of(coordinates.begin(), coordinates.end(), [](double v) { return std::isfinite(v); });
+    if (finite) {
+        shapePoints.clear();
+        for (std::size_t i = 0; i < coordinates.size(); i += 2)
+            shapePoints.push_back(RoundedPoint(coordinates[i], coordinates[i + 1]));
+        DrawShape(shapePoints, filled ? Fill::Any : Fill::None);
+    }
+    ResetDrawState();
+}
+
+void Graphics::SetLineWidth(float width)
+{
+    if (!(width > 0) || !std::isfinite(width))
+        throw std::invalid_argument("SetLineWidth: the width must be a positive number");
+    lineWidth = width;
+}
+
+void Graphics::SetVSync(bool enabled) { window->SetVerticalSync(enabled); }
 
 }  // namespace Tarn

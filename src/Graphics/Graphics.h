@@ -11,10 +11,14 @@
 #include "Image.h"
 #include "PrimitiveRenderer.h"
 #include "QuadRenderer.h"
+#include "ShapeGeometry.h"
+#include "TextWrap.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tarn {
 
@@ -66,6 +70,33 @@ public:
     int GetWidth() const;
     int GetHeight() const;
 
+    // The built-in face at a pixel size, as a new font handle; 0 where
+    // LoadFont would give 0 (a negative size).
+    int LoadDefaultFont(int size);
+    // Text wrapped at the spaces between words to lines of at most width
+    // pixels (a word wider than that is broken where it must be), each line
+    // placed by align: "left", "center" or "right"; any other word throws
+    // std::invalid_argument. Fonts are chosen as for DrawText, the draw
+    // state is used as DrawText uses it.
+    void DrawTextBox(std::string_view text, int x, int y, int width, std::string_view align, int font);
+    // The height DrawTextBox fills: its number of lines times the line
+    // height. Fonts are chosen as for GetTextHeight.
+    int GetTextBoxHeight(std::string_view text, int width, int font);
+    // A circle, filled or outlined, in the current colour. A radius that is
+    // not above 0, or any value that is not finite, draws nothing.
+    void DrawCircle(float x, float y, float radius, bool filled);
+    // A polygon through the points (x1, y1, x2, y2, ...), rounded to whole
+    // pixels; outlined whatever its shape, filled as PolygonFiller fills it.
+    // Throws std::invalid_argument for an odd number of coordinates or fewer
+    // than 3 points; any coordinate that is not finite draws nothing.
+    void DrawPolygon(bool filled, std::span<const double> coordinates);
+    // The width of lines and outlines drawn by the next draw call (part of
+    // the one-shot draw state); a width that is not a positive number throws
+    // std::invalid_argument.
+    void SetLineWidth(float width);
+    // Whether presenting a frame waits for the display's refresh (off at start).
+    void SetVSync(bool enabled);
+
     // The drawing shortcuts that change no pixel (on by default): small
     // images loaded or created from now on get a copy in a shared texture,
     // and draws at one texel per pixel sample the nearest texel. Off, every
@@ -87,6 +118,16 @@ private:
     // The font a measurement uses: the default one for 0 and below, none
     // for a positive handle not in the table.
     const Font* MeasuringFont(int handle);
+    // The font a draw uses: the table's, or the built-in one for 0 and
+    // handles not in the table.
+    const Font& DrawingFont(int handle) const;
+    int AddFont(std::unique_ptr<Font> font);
+    // Wraps the text, converted to wideText, into textLines.
+    void WrapInto(std::string_view text, int width, const Font& font);
+    // How a shape is filled: not at all (its closed outline is drawn), as
+    // the convex polygon it is known to be, or whatever its shape.
+    enum class Fill { None, Convex, Any };
+    void DrawShape(std::span<const Point> points, Fill fill);
     void UseQuads();
     void UsePrimitives();
     void ResetDrawState();
@@ -115,6 +156,13 @@ private:
     bool transformed = false;
     // Text converted for layout; its storage is reused from call to call.
     std::wstring wideText;
+    // Width of the lines and outlines of the next draw call.
+    float lineWidth = 1.0f;
+    // Working storage of text boxes and shapes, reused from call to call.
+    std::vector<TextLine> textLines;
+    std::vector<Point> shapePoints;
+    std::vector<int> shapeTriangles;
+    PolygonFiller polygonFiller;
 };
 
 }  // namespace Tarn

@@ -1,7 +1,40 @@
 #include "Binding.h"
 #include "Graphics.h"
 
+#include <vector>
+
 namespace Tarn {
+
+namespace {
+
+// Tarn.Graphics:DrawPolygon(filled, x1, y1, x2, y2, ...) takes any number of
+// coordinates, which a C++ signature cannot say; checked and converted here
+// with the same errors as the bound methods.
+int DrawPolygonCall(lua_State* L)
+{
+    Graphics* self = Binding::ToModule<Graphics>(L, 1);
+    const int top = lua_gettop(L);
+    bool matches = self != nullptr && top >= 2 && lua_type(L, 2) == LUA_TBOOLEAN;
+    for (int i = 3; matches && i <= top; ++i) matches = lua_type(L, i) == LUA_TNUMBER;
+    if (!matches) return Binding::Detail::RaiseNoMatch(L);
+    // Kept from call to call, so that drawing allocates nothing once it has grown.
+    static thread_local std::vector<double> coordinates;
+    try {
+        coordinates.clear();
+        for (int i = 3; i <= top; ++i) coordinates.push_back(lua_tonumber(L, i));
+        self->DrawPolygon(lua_toboolean(L, 2) != 0, coordinates);
+        return 0;
+    } catch (const std::exception& e) {
+        Binding::Detail::StoreException(e.what());
+    } catch (...) {
+        Binding::Detail::StoreUnknownException();
+    }
+    return Binding::Detail::RaiseStoredException(L);
+}
+
+constexpr const char* polygonParameters[] = {"boolean", "number, number, ..."};
+
+}  // namespace
 
 void Graphics::Register(lua_State* L)
 {
@@ -39,6 +72,13 @@ void Graphics::Register(lua_State* L)
         Bind<&Graphics::SetWindow>("SetWindow"),
         Bind<&Graphics::GetWidth>("GetWidth"),
         Bind<&Graphics::GetHeight>("GetHeight"),
+        Bind<&Graphics::LoadDefaultFont>("LoadDefaultFont"),
+        Bind<&Graphics::DrawTextBox>("DrawTextBox"),
+        Bind<&Graphics::GetTextBoxHeight>("GetTextBoxHeight"),
+        Bind<&Graphics::DrawCircle>("DrawCircle"),
+        {"DrawPolygon", &DrawPolygonCall, polygonParameters, std::size(polygonParameters)},
+        Bind<&Graphics::SetLineWidth>("SetLineWidth"),
+        Bind<&Graphics::SetVSync>("SetVSync"),
     };
     Binding::PublishModule(L, "Graphics", *this, methods);
 }

@@ -45,6 +45,14 @@ void PrimitiveRenderer::Prepare(Primitive wanted, float width)
 
 void PrimitiveRenderer::Append(int x, int y, Color color) { vertices.push_back({x, y, 0.0f, 0.0f, color}); }
 
+void PrimitiveRenderer::UsePolygonMode(bool filled)
+{
+    if (outline != filled) return;
+    Flush();
+    glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
+    outline = !filled;
+}
+
 void PrimitiveRenderer::DrawLine(int x1, int y1, int x2, int y2, Color color, float width)
 {
     if (!active) return;
@@ -56,19 +64,25 @@ void PrimitiveRenderer::DrawLine(int x1, int y1, int x2, int y2, Color color, fl
 void PrimitiveRenderer::DrawRectangle(const Rect& rect, Color color, bool filled, float width)
 {
     if (!active) return;
-    const bool modeChanges = outline == filled;
-    if (modeChanges) Flush();
-    Prepare(Primitive::Quads, width);
-    if (modeChanges) {
-        glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
-        outline = !filled;
-    }
+    UsePolygonMode(filled);
+    // Only outlines depend on the line width.
+    Prepare(Primitive::Quads, filled ? lineWidth : width);
     const int right = SaturatingSum(rect.x, rect.width);
     const int bottom = SaturatingSum(rect.y, rect.height);
     Append(rect.x, rect.y, color);
     Append(right, rect.y, color);
     Append(right, bottom, color);
     Append(rect.x, bottom, color);
+}
+
+void PrimitiveRenderer::DrawTriangle(int x1, int y1, int x2, int y2, int x3, int y3, Color color)
+{
+    if (!active) return;
+    UsePolygonMode(true);
+    Prepare(Primitive::Triangles, lineWidth);
+    Append(x1, y1, color);
+    Append(x2, y2, color);
+    Append(x3, y3, color);
 }
 
 }  // namespace Tarn

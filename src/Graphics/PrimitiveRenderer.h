@@ -1,6 +1,6 @@
 #pragma once
-// Batches untextured lines and rectangles, filled or outlined: one
-// glDrawArrays per run of shapes of the same kind.
+// Batches untextured lines, rectangles (filled or outlined) and filled
+// triangles: one glDrawArrays per run of shapes of the same kind.
 
 #include "Color.h"
 #include "RenderStats.h"
@@ -25,6 +25,9 @@ public:
     // int range stop at its ends.
     void DrawLine(int x1, int y1, int x2, int y2, Color color, float width);
     void DrawRectangle(const Rect& rect, Color color, bool filled, float width);
+    // A filled triangle; runs of triangles (the pieces of circles and
+    // polygons) share one draw.
+    void DrawTriangle(int x1, int y1, int x2, int y2, int x3, int y3, Color color);
 
     const RenderStats& GetStats() const { return stats; }
 
@@ -32,6 +35,8 @@ private:
     // Shapes of another primitive, or a new line width, draw what is pending first.
     void Prepare(Primitive wanted, float width);
     void Append(int x, int y, Color color);
+    // Polygons drawn from now on are filled, or outlined; a change draws what is pending first.
+    void UsePolygonMode(bool filled);
 
     bool active = false;
     bool outline = false;

@@ -4,6 +4,7 @@
 #include "DefaultFontData.h"
 #include "Font.h"
 #include "Graphics.h"
+#include "Support/AllocationCounter.h"
 #include "Support/GLContext.h"
 
 #include <GL/gl.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -200,3 +202,91 @@ TEST_F(TextTest, BuiltInFontGoldenImage)
 }
 
 }  // namespace
+
+TEST_F(TextTest, DefaultFontAtAnySize)
+{
+    const int builtIn = graphics.LoadDefaultFont(20);
+    const int loaded = graphics.LoadFont(fontPath, 20);
+    EXPECT_EQ(builtIn, 1);
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(graphics.GetTextHeight("a\nb", builtIn), 40);
+    EXPECT_EQ(graphics.GetTextWidth("Tarn", builtIn), graphics.GetTextWidth("Tarn", loaded));
+    EXPECT_LT(graphics.GetTextWidth("Tarn", builtIn), graphics.GetTextWidth("Tarn", 0));
+    // The rules of LoadFont: a negative size gives 0, size 0 an empty font.
+    EXPECT_EQ(graphics.LoadDefaultFont(-1), 0);
+    const int empty = graphics.LoadDefaultFont(0);
+    EXPECT_EQ(empty, 3);
+    EXPECT_EQ(graphics.GetTextWidth("abc", empty), 0);
+    const int large = graphics.LoadDefaultFont(100);
+    EXPECT_EQ(graphics.GetTextHeight("abc", large), 100);
+    graphics.DrawText("M", 0, 0, large);
+    graphics.EndFrame();
+    const Bounds drawn = LitBounds(0, 0, 200, 200);
+    EXPECT_GT(drawn.bottom - drawn.top, 50);
+    graphics.DeleteFont(builtIn);
+    EXPECT_EQ(graphics.GetTextWidth("abc", builtIn), 0);
+}
+
+TEST_F(TextTest, TextBoxesWrapAndMeasure)
+{
+    const int font = graphics.LoadDefaultFont(20);
+    const int hello = graphics.GetTextWidth("hello", font);
+    const int helloWorld = graphics.GetTextWidth("hello world", font);
+    EXPECT_EQ(graphics.GetTextBoxHeight("hello world", helloWorld, font), 20);
+    EXPECT_EQ(graphics.GetTextBoxHeight("hello world", helloWorld - 1, font), 40);
+    EXPECT_EQ(graphics.GetTextBoxHeight("hello hello", hello, font), 40);
+    EXPECT_EQ(graphics.GetTextBoxHeight("hello world", hello, font), 60);  // "world" is wider: it breaks
+    EXPECT_EQ(graphics.GetTextBoxHeight("hello world\n\nagain", 1000, font), 60);
+    EXPECT_EQ(graphics.GetTextBoxHeight("", 100, font), 20);
+    EXPECT_EQ(graphics.GetTextBoxHeight("abc", 0, font), 60);  // one character per line at least
+    // Fonts as for GetTextHeight: the built-in one for 0, nothing for an unknown handle.
+    EXPECT_EQ(graphics.GetTextBoxHeight("hello", 1000, 0), 32);
+    EXPECT_EQ(graphics.GetTextBoxHeight("hello", 1000, 99), 0);
+
+    // Drawn, the second word lands on the second line.
+    graphics.DrawTextBox("hello hello", 10, 10, hello, "left", font);
+    graphics.EndFrame();
+    const Bounds first = LitBounds(0, 10, 300, 20), second = LitBounds(0, 30, 300, 20);
+    ASSERT_FALSE(first.Empty());
+    ASSERT_FALSE(second.Empty());
+    EXPECT_LE(first.right, 10 + hello);
+    EXPECT_LE(second.right, 10 + hello);
+    EXPECT_TRUE(LitBounds(0, 50, 300, 40).Empty());
+}
+
+TEST_F(TextTest, TextBoxAlignment)
+{
+    const int font = graphics.LoadDefaultFont(20);
+    const int width = graphics.GetTextWidth("ab", font);
+    graphics.DrawTextBox("ab", 100, 0, 300, "left", font);
+    graphics.DrawTextBox("ab", 100, 40, 300, "center", font);
+    graphics.DrawTextBox("ab", 100, 80, 300, "right", font);
+    graphics.EndFrame();
+    const Bounds left = LitBounds(0, 0, 500, 30), center = LitBounds(0, 40, 500, 30), right = LitBounds(0, 80, 500, 30);
+    ASSERT_FALSE(left.Empty() || center.Empty() || right.Empty());
+    EXPECT_NEAR(left.left, 100, 3);
+    EXPECT_NEAR(center.left, 100 + (300 - width) / 2, 3);
+    EXPECT_NEAR(right.right, 400, 3);
+    EXPECT_EQ(center.right - center.left, left.right - left.left);
+    EXPECT_THROW(graphics.DrawTextBox("ab", 0, 0, 100, "middle", font), std::invalid_argument);
+}
+
+TEST_F(TextTest, TextBoxesAllocateNothingOnceWarm)
+{
+    if (!AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    const std::string text = "A paragraph of several words that wraps over a few lines.\nAnd a second one.";
+    int measured = 0;
+    const auto frame = [&] {
+        for (int i = 0; i < 50; ++i) {
+            graphics.DrawTextBox(text, 10, i * 5, 150 + i, i % 2 == 0 ? "center" : "right", 0);
+            measured += graphics.GetTextBoxHeight(text, 150 + i, 0);
+        }
+        graphics.EndFrame();
+    };
+    frame();
+    NewFrame();
+    AllocationCounter counter;
+    frame();
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_GT(measured, 0);
+}

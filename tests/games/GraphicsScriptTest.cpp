@@ -122,6 +122,81 @@ TEST_F(GraphicsScriptTest, ArgumentsAreChecked)
                      "Tarn.Graphics:DrawRectangle(number, number, number, number, boolean)\n");
 }
 
+// Circles, polygons, the line width, text boxes in the built-in font at
+// another size, and vertical sync, as a game uses them; bad values give Lua
+// errors or draw nothing.
+TEST_F(GraphicsScriptTest, ShapesTextBoxesAndVerticalSync)
+{
+    const TarnResult r = Play(R"(
+        local G = Tarn.Graphics
+        local font
+        local function try(f, ...)
+          local ok, e = pcall(f, G, ...)
+          Tarn.Debug(tostring(ok) .. ' ' .. tostring(e))
+        end
+        function Init()
+          G:SetVSync(true)
+          font = G:LoadDefaultFont(20)
+          Tarn.Debug(font .. ' ' .. G:LoadDefaultFont(-3) .. ' ' .. G:GetTextBoxHeight('one two three', G:GetTextWidth('three', font), font)
+                     .. ' ' .. G:GetTextBoxHeight('one two three', 1000, font))
+          try(G.DrawPolygon, true, 0, 0, 10, 0, 10)
+          try(G.DrawPolygon, false, 0, 0, 10, 0)
+          try(G.DrawPolygon, true, 0, 0, 10, 0, '10', 10)
+          try(G.DrawTextBox, 'hi', 0, 0, 100, 'middle', 0)
+          try(G.SetLineWidth, 0)
+          try(G.DrawCircle, 1, 2, 3)
+        end
+        function Update() end
+        function Draw()
+          G:SetColor(255, 0, 0, 255)
+          G:DrawCircle(100, 100, 30, true)
+          G:SetColor(0, 0, 255, 255)
+          G:DrawPolygon(true, 200, 50, 260, 50, 260, 70, 220, 70, 220, 110, 200, 110)
+          G:SetLineWidth(4)
+          G:SetColor(0, 255, 0, 255)
+          G:DrawCircle(400, 100, 30, false)
+          G:DrawCircle(500, 100, -1, true)
+          G:DrawCircle(500, 100, 0/0, true)
+          G:DrawPolygon(true, 600, 50, 700, 50, 0/0, 100)
+          G:DrawTextBox('right aligned words in a box', 300, 200, 200, 'right', font)
+        end)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "1 0 60 20\n"
+                     "false std::exception: 'DrawPolygon: coordinates come in pairs, an x and a y for each point'\n"
+                     "false std::exception: 'DrawPolygon: a polygon needs at least 3 points'\n"
+                     "false No matching overload found, candidates:\n"
+                     "Tarn.Graphics:DrawPolygon(boolean, number, number, ...)\n"
+                     "false std::exception: 'DrawTextBox: align must be \"left\", \"center\" or \"right\"'\n"
+                     "false std::exception: 'SetLineWidth: the width must be a positive number'\n"
+                     "false No matching overload found, candidates:\n"
+                     "Tarn.Graphics:DrawCircle(number, number, number, boolean)\n");
+    const Screenshot shot = Shot();
+    using RGB = std::array<int, 3>;
+    EXPECT_EQ(shot.At(100, 100), (RGB{255, 0, 0}));
+    EXPECT_EQ(shot.At(125, 100), (RGB{255, 0, 0}));
+    EXPECT_EQ(shot.At(133, 100), (RGB{0, 0, 0}));
+    EXPECT_EQ(shot.At(210, 60), (RGB{0, 0, 255}));
+    EXPECT_EQ(shot.At(210, 100), (RGB{0, 0, 255}));
+    EXPECT_EQ(shot.At(245, 95), (RGB{0, 0, 0})) << "the notch of the L stays empty";
+    EXPECT_EQ(shot.At(400, 100), (RGB{0, 0, 0}));
+    EXPECT_EQ(shot.At(430, 100), (RGB{0, 255, 0})) << "a ring 4 pixels wide";
+    EXPECT_EQ(shot.At(370, 100), (RGB{0, 255, 0}));
+    EXPECT_EQ(shot.At(500, 100), (RGB{0, 0, 0}));
+    EXPECT_EQ(shot.At(650, 60), (RGB{0, 0, 0}));
+    // The words wrap onto lines whose right ends lie at the box's right edge.
+    int lines = 0, right = 0;
+    for (int y = 200; y < 300; y += 20) {
+        bool lit = false;
+        for (int x = 250; x < 560; ++x)
+            if (shot.At(x, y + 10)[0] > 0 || shot.At(x, y + 5)[0] > 0 || shot.At(x, y + 14)[0] > 0)
+                lit = true, right = std::max(right, x);
+        lines += lit;
+    }
+    EXPECT_GE(lines, 2);
+    EXPECT_NEAR(right, 500, 3);
+}
+
 // Requests past what X accepts (which would end the program with an X
 // error) are fitted: big icons are scaled down, long titles cut, and the
 // screenshot is taken at the window's real size.

@@ -48,7 +48,8 @@ Display* ConnectToDisplay()
 }
 
 // SFML reports on every window creation that a driver without swap control
-// cannot set vertical sync; we only ever switch it off, so that line is noise
+// cannot set vertical sync. Such a driver presents without waiting, as with
+// vertical sync off, which is all a game can do about it: the line is noise
 // on the standard error stream that games and their tests read. Every other
 // SFML message passes through unchanged, line by line.
 class SfmlNoiseFilter : public std::streambuf {
@@ -153,7 +154,7 @@ void Window::Create()
     // No depth and no stencil buffer: nothing is drawn with them, and a
     // software rasteriser pays for clearing and carrying them in every frame.
     window.create(videoMode, title, style, sf::ContextSettings(0, 0, 0));
-    window.setVerticalSyncEnabled(false);
+    window.setVerticalSyncEnabled(verticalSync);
     window.setActive(true);
     SetViewport();
     if (mode.fullscreen)
@@ -163,6 +164,12 @@ void Window::Create()
         // the screen's width), which shows when no window manager places
         // it instead.
         CentreOnDesktop();
+}
+
+void Window::SetVerticalSync(bool enabled)
+{
+    verticalSync = enabled;
+    window.setVerticalSyncEnabled(enabled);
 }
 
 void Window::SetVideoMode()

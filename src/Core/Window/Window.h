@@ -48,6 +48,10 @@ public:
     // The icon from RGBA pixels, rows top first; one larger than 256 pixels
     // on a side is scaled down to fit, its proportions kept.
     void SetIcon(int width, int height, const std::uint8_t* rgba);
+    // Whether presenting waits for the display's refresh; off at start,
+    // kept when the window is re-created.
+    void SetVerticalSync(bool enabled);
+    bool HasVerticalSync() const { return verticalSync; }
     // True when the OpenGL driver lists the extension.
     bool HasExtension(const char* name) const;
 
@@ -107,6 +111,7 @@ private:
 
     WindowMode mode;
     bool open = true;
+    bool verticalSync = false;
     sf::VideoMode videoMode;
     sf::Window window;
     sf::Clock frameClock;

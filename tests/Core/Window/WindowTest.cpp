@@ -5,6 +5,11 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+// After gtest, whose names X's macros (None) would otherwise replace.
+#include <GL/glx.h>
+
+#include <cstring>
+
 namespace {
 
 struct Buffers {
@@ -38,6 +43,44 @@ TEST(WindowTest, ContextHasColourButNoDepthOrStencilBuffer)
         EXPECT_GE(bits.green, 8);
         EXPECT_GE(bits.blue, 8);
     }
+}
+
+// The swap interval of the current context: 1 when presenting waits for the
+// display's refresh, 0 when it does not; -1 when the driver cannot say (a
+// virtual X server offers no swap control).
+int SwapInterval()
+{
+    Display* display = glXGetCurrentDisplay();
+    const char* extensions = display != nullptr ? glXQueryExtensionsString(display, DefaultScreen(display)) : nullptr;
+    if (extensions == nullptr || std::strstr(extensions, "GLX_MESA_swap_control") == nullptr) return -1;
+    const auto get =
+        reinterpret_cast<int (*)()>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXGetSwapIntervalMESA")));
+    return get != nullptr ? get() : -1;
+}
+
+TEST(WindowTest, VerticalSyncIsOffUntilAskedForAndSurvivesRecreation)
+{
+    Tarn::Window window;
+    // Where the driver can say, it agrees with the window.
+    const auto expectInterval = [](int expected) {
+        const int interval = SwapInterval();
+        if (interval >= 0) {
+            EXPECT_EQ(interval, expected);
+        }
+    };
+    EXPECT_FALSE(window.HasVerticalSync());
+    expectInterval(0);
+    window.SetVerticalSync(true);
+    EXPECT_TRUE(window.HasVerticalSync());
+    expectInterval(1);
+    window.Recreate({"again", 320, 200, false});
+    window.Retitle("once more");
+    EXPECT_TRUE(window.HasVerticalSync());
+    expectInterval(1);
+    window.SetVerticalSync(false);
+    window.Recreate({"off", 320, 200, false});
+    EXPECT_FALSE(window.HasVerticalSync());
+    expectInterval(0);
 }
 
 }  // namespace
