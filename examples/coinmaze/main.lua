@@ -36,7 +36,7 @@ local function GameOver()
   newBest = score > best
   if newBest then
     best = score
-    if not IO:WriteSave("best", tostring(best)) then Tarn.Debug("The best score could not be saved") end
+    IO:WriteSave("best", tostring(best))   -- false on a full disk: the old save stays whole
   end
 end
 
@@ -44,12 +44,14 @@ function Init()
   G:Rename("Coin Maze")
   G:SetVSync(true)              -- no need to draw faster than the display shows
   IO:SetIdentity("coinmaze")    -- the save folder's name, however the game is packed or named
-  IO:AddArchive("assets.pak")
+  -- While developing, the assets lie in assets.pak beside the scripts; a shipped
+  -- game has them packed in with the scripts (docs/coinmaze.md, "Shipping it").
+  if IO:Exists("assets.pak") then IO:AddArchive("assets.pak") end
   digits = G:LoadFont("fonts/DejaVuSansMono-Bold.ttf", 30)
   small = G:LoadDefaultFont(18)
   maze.Load("maze.txt")
   sound.Init()
-  best = tonumber(IO:ReadSave("best") or "") or 0
+  best = tonumber(IO:ReadSave("best") or "") or 0   -- no save yet, or a damaged one: 0
   StartGame()
 end
 
