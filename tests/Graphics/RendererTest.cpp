@@ -226,6 +226,8 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
     const int image = WhiteImage();
     const std::string text = "Forty characters of text, Latin-1: \xe9\xe8\xe0!!";
     ASSERT_EQ(text.size(), 40u);
+    const std::vector<double> star = {50, 0, 61, 35, 98, 35, 68, 57, 79, 91, 50, 70, 21, 91, 32, 57, 2, 35, 39, 35};
+    const std::string paragraph = "A paragraph of several words that wraps over a few lines.\nAnd a second one.";
     int measured = 0;
     const auto frame = [&] {
         for (int i = 0; i < 500; ++i) {
@@ -243,6 +245,14 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
             graphics.DrawRectangle(i, i, 10, 10, i % 2 == 0);
             graphics.DrawLine(0, i, 100, i);
             graphics.DrawImage(image, i, 0);
+        }
+        // Shapes of every kind, and wrapped text boxes, measured too.
+        for (int i = 0; i < 100; ++i) {
+            graphics.SetLineWidth(1 + i % 3);
+            graphics.DrawCircle(i % 700, i % 500, 1 + i % 300, i % 2 == 0);
+            graphics.DrawPolygon(i % 2 == 0, star);
+            graphics.DrawTextBox(paragraph, 10, i * 5, 150 + i, i % 2 == 0 ? "center" : "right", 0);
+            measured += graphics.GetTextBoxHeight(paragraph, 150 + i, 0);
         }
         graphics.EndFrame();
     };

@@ -2,7 +2,6 @@
 // OpenGL context, checked by reading pixels back.
 
 #include "Graphics.h"
-#include "Support/AllocationCounter.h"
 #include "Support/GLContext.h"
 
 #include <cmath>
@@ -167,25 +166,6 @@ TEST_F(ShapesTest, BadValuesDrawNothingOrThrow)
     EXPECT_THROW(Polygon(true, {0, 0, 10, 0}), std::invalid_argument);
     EXPECT_THROW(Polygon(false, {}), std::invalid_argument);
     for (const float width : {0.0f, -1.0f, nan, inf}) EXPECT_THROW(graphics.SetLineWidth(width), std::invalid_argument);
-}
-
-TEST_F(ShapesTest, SteadyStateShapesAllocateNothing)
-{
-    if (!AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
-    const std::vector<double> star = {50, 0, 61, 35, 98, 35, 68, 57, 79, 91, 50, 70, 21, 91, 32, 57, 2, 35, 39, 35};
-    const auto frame = [&] {
-        for (int i = 0; i < 200; ++i) {
-            graphics.SetLineWidth(1 + i % 3);
-            graphics.DrawCircle(i % 700, i % 500, 1 + i % 300, i % 2 == 0);
-            graphics.DrawPolygon(i % 2 == 0, star);
-        }
-        graphics.EndFrame();
-    };
-    frame();
-    NewFrame();
-    AllocationCounter counter;
-    frame();
-    EXPECT_EQ(counter.Count(), 0);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "DefaultFontData.h"
 #include "Font.h"
 #include "Graphics.h"
-#include "Support/AllocationCounter.h"
 #include "Support/GLContext.h"
 
 #include <GL/gl.h>
@@ -201,8 +200,6 @@ TEST_F(TextTest, BuiltInFontGoldenImage)
     EXPECT_LE(worst, 24);
 }
 
-}  // namespace
-
 TEST_F(TextTest, DefaultFontAtAnySize)
 {
     const int builtIn = graphics.LoadDefaultFont(20);
@@ -271,22 +268,4 @@ TEST_F(TextTest, TextBoxAlignment)
     EXPECT_THROW(graphics.DrawTextBox("ab", 0, 0, 100, "middle", font), std::invalid_argument);
 }
 
-TEST_F(TextTest, TextBoxesAllocateNothingOnceWarm)
-{
-    if (!AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
-    const std::string text = "A paragraph of several words that wraps over a few lines.\nAnd a second one.";
-    int measured = 0;
-    const auto frame = [&] {
-        for (int i = 0; i < 50; ++i) {
-            graphics.DrawTextBox(text, 10, i * 5, 150 + i, i % 2 == 0 ? "center" : "right", 0);
-            measured += graphics.GetTextBoxHeight(text, 150 + i, 0);
-        }
-        graphics.EndFrame();
-    };
-    frame();
-    NewFrame();
-    AllocationCounter counter;
-    frame();
-    EXPECT_EQ(counter.Count(), 0);
-    EXPECT_GT(measured, 0);
-}
+}  // namespace
