@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -167,20 +166,17 @@ TEST_F(SaveScriptTest, AKilledGameLeavesOneWholeVersionOfItsSave)
         }
         ASSERT_FALSE(ended) << ReadWholeFile(out) << ReadWholeFile(err);
         const std::string started = ReadWholeFile(out);
-        std::smatch resumed;
-        ASSERT_TRUE(std::regex_search(started, resumed, std::regex("resumed (\\d+)"))) << started;
-        EXPECT_GE(std::stol(resumed[1]), lastSeen) << "the game read an older save than the last one seen";
+        ASSERT_EQ(started.rfind("resumed ", 0), 0u) << started;
+        EXPECT_GE(std::stol(started.substr(8)), lastSeen) << "the game read an older save than the last one seen";
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         kill(game, SIGKILL);
         waitpid(game, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << ReadWholeFile(err);
 
         const std::string bytes = ReadWholeFile(save.string());
-        const std::string head = bytes.substr(0, 20);
-        std::smatch header;
-        ASSERT_TRUE(std::regex_search(head, header, std::regex("^begin (\\d+)\n")))
+        ASSERT_TRUE(bytes.size() > 15 && bytes.rfind("begin ", 0) == 0 && bytes[14] == '\n')
             << "run " << run << ": " << bytes.size() << " bytes";
-        const long number = std::stol(header[1]);
+        const long number = std::stol(bytes.substr(6, 8));
         ASSERT_EQ(bytes, SaveVersion(number)) << "run " << run << ": a torn save";
         EXPECT_GE(number, lastSeen);
         lastSeen = number;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,12 +114,20 @@ TEST(CommandLineTest, HelpVersionAndMistakes)
 TEST(CommandLineTest, EveryOptionInTheUsageIsAccepted)
 {
     const std::string& usage = CommandLine::Usage();
-    const std::regex row("\n  (--[a-z-]+)( [A-Z]+)?");
+    // Rows "  --name VALUE  help" (std::regex trips GCC 12's uninitialised-use
+    // warning in the sanitizer build).
+    std::istringstream lines(usage);
+    std::string line;
     int rows = 0;
-    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), row); it != std::sregex_iterator(); ++it, ++rows) {
-        const std::string name = (*it)[1];
+    while (std::getline(lines, line)) {
+        std::istringstream row(line);
+        std::string name, value;
+        row >> name >> value;
+        if (line.rfind("  --", 0) != 0 || name == "--") continue;
+        ++rows;
         std::vector<const char*> words = {name.c_str()};
-        if ((*it)[2].matched) words.push_back(name == "--fixed-dt" ? "0.5" : name == "--frames" ? "2" : "x.png");
+        if (!value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            words.push_back(name == "--fixed-dt" ? "0.5" : name == "--frames" ? "2" : "x.png");
         EXPECT_NE(Parse(words).action, CommandLine::Action::Fail) << name;
     }
     EXPECT_GE(rows, 6);
