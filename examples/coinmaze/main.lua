@@ -68,6 +68,7 @@ local function TakeCoins()
 end
 
 function Update(dt)
+  dt = math.min(dt, 0.05)   -- after a stall (a dragged window) walk on instead of jumping walls
   time = time + dt
   if input:IsPressed(keys.Escape) then G:Close() end
   if state == "over" then
