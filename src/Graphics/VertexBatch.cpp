@@ -4,23 +4,6 @@
 
 namespace Tarn::VertexBatch {
 
-namespace {
-
-GLenum GlMode(Primitive primitive)
-{
-    switch (primitive) {
-    case Primitive::Lines:
-        return GL_LINES;
-    case Primitive::Triangles:
-        return GL_TRIANGLES;
-    case Primitive::Quads:
-        break;
-    }
-    return GL_QUADS;
-}
-
-}  // namespace
-
 void SetBlending(Blending blending)
 {
     if (blending == Blending::On) {
@@ -45,6 +28,23 @@ void DisableArrays(Texturing texturing)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+namespace {
+
+GLenum GLPrimitive(Primitive primitive)
+{
+    switch (primitive) {
+    case Primitive::Lines:
+        return GL_LINES;
+    case Primitive::Quads:
+        return GL_QUADS;
+    case Primitive::Triangles:
+        return GL_TRIANGLES;
+    }
+    return GL_POINTS;
+}
+
+}  // namespace
+
 void Draw(Primitive primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats)
 {
     if (vertices.empty()) return;
@@ -52,7 +52,7 @@ void Draw(Primitive primitive, std::vector<Vertex>& vertices, Texturing texturin
     glVertexPointer(2, GL_INT, sizeof(Vertex), base);
     if (texturing == Texturing::On) glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
-    glDrawArrays(GlMode(primitive), 0, static_cast<GLsizei>(vertices.size()));
+    glDrawArrays(GLPrimitive(primitive), 0, static_cast<GLsizei>(vertices.size()));
     ++stats.drawCalls;
     stats.vertices += static_cast<long long>(vertices.size());
     vertices.clear();

@@ -13,8 +13,8 @@ namespace Tarn {
 enum class Blending { Off, On };
 // Whether vertices carry texture coordinates.
 enum class Texturing { Off, On };
-// What each run of vertices draws: two per line, or four per quad.
-enum class Primitive { Lines, Triangles, Quads };
+// What each run of vertices draws: two per line, four per quad, or three per triangle.
+enum class Primitive { Lines, Quads, Triangles };
 
 namespace VertexBatch {
 

@@ -1,5 +1,6 @@
 // Every example game runs cleanly, repeats exactly with --fixed-dt, and
-// looks like its committed reference picture.
+// looks like its committed reference picture. Each run keeps its saves in a
+// fresh folder of its own: never in the user's, never left from an earlier run.
 
 #include "Support/Screenshot.h"
 #include "Support/TarnProcess.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -44,11 +46,18 @@ constexpr int channelTolerance = 8;
 constexpr int pixelsPerAllowedDifference = 1000;
 const std::vector<std::string> referenceRun = {"--frames", "150", "--fixed-dt", "0.02", "--exit-on-error"};
 
+// Runs tarn with its saves below saves (XDG_DATA_HOME).
+TarnResult RunWithSaves(const std::vector<std::string>& arguments, const TempFolder& saves)
+{
+    return RunTarn(arguments, ".", {{"XDG_DATA_HOME", saves.Path().string()}});
+}
+
 TarnResult RunForPicture(const Example& example, const fs::path& picture)
 {
     std::vector<std::string> arguments = referenceRun;
     arguments.insert(arguments.end(), {"--screenshot", picture.string(), example.game});
-    return RunTarn(arguments);
+    const TempFolder saves;
+    return RunWithSaves(arguments, saves);
 }
 
 std::string ReadBytes(const fs::path& path)
@@ -60,9 +69,10 @@ std::string ReadBytes(const fs::path& path)
 TEST(ExamplesTest, EveryExampleRunsCleanly)
 {
     const std::vector<Example> examples = StagedExamples();
-    EXPECT_GE(examples.size(), 3u);
+    EXPECT_GE(examples.size(), 4u);
     for (const Example& example : examples) {
-        const TarnResult r = RunTarn({"--frames", "60", "--exit-on-error", example.game});
+        const TempFolder saves;
+        const TarnResult r = RunWithSaves({"--frames", "60", "--exit-on-error", example.game}, saves);
         EXPECT_EQ(r.exitCode, 0) << example.game << "\n" << r.err;
         EXPECT_EQ(r.err, "") << example.game;
     }
@@ -110,15 +120,36 @@ TEST(ExamplesTest, PicturesMatchTheReferences)
 
 TEST(ExamplesTest, FixedDtRunsRepeatExactly)
 {
-    // The demo's paths come from worker threads; it waits for each before
-    // moving, so two runs write the same bytes.
+    // Their paths come from worker threads; each walker waits for its path
+    // before moving, so two runs write the same bytes.
     TempFolder pictures;
-    const Example demo{"demo", std::string(TARN_EXAMPLES) + "/demo"};
-    ASSERT_EQ(RunForPicture(demo, pictures.Path() / "first.png").exitCode, 0);
-    ASSERT_EQ(RunForPicture(demo, pictures.Path() / "second.png").exitCode, 0);
-    const std::string first = ReadBytes(pictures.Path() / "first.png");
-    EXPECT_FALSE(first.empty());
-    EXPECT_TRUE(first == ReadBytes(pictures.Path() / "second.png"));
+    for (const std::string name : {"demo", "coinmaze"}) {
+        const Example example{name, std::string(TARN_EXAMPLES) + "/" + name};
+        ASSERT_EQ(RunForPicture(example, pictures.Path() / (name + "-first.png")).exitCode, 0) << name;
+        ASSERT_EQ(RunForPicture(example, pictures.Path() / (name + "-second.png")).exitCode, 0) << name;
+        const std::string first = ReadBytes(pictures.Path() / (name + "-first.png"));
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_TRUE(first == ReadBytes(pictures.Path() / (name + "-second.png"))) << name;
+    }
+}
+
+// Left alone, the coin maze's player collects 11 coins and is caught within
+// 6 seconds; the game then keeps the higher of that score and the saved best.
+TEST(ExamplesTest, CoinMazeKeepsTheBestScore)
+{
+    const std::map<std::string, std::string> savedToKept = {
+        {"", "110"}, {"50", "110"}, {"5000", "5000"}, {"not a number", "110"}};
+    for (const auto& [saved, kept] : savedToKept) {
+        const TempFolder saves;
+        const fs::path best = saves.Path() / "tarn" / "coinmaze" / "best";
+        if (!saved.empty()) saves.Write("tarn/coinmaze/best", saved);
+        const TarnResult r = RunWithSaves(
+            {"--frames", "300", "--fixed-dt", "0.02", "--exit-on-error", std::string(TARN_EXAMPLES) + "/coinmaze"},
+            saves);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(ReadBytes(best), kept) << "saved: " << saved;
+    }
 }
 
 }  // namespace
