@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang clang-format-14 pkg-config git python3
-  liblua5.1-0-dev libsfml-dev libstb-dev libgl-dev libglu1-mesa-dev libx11-dev libopenal-dev
+  libluajit-5.1-dev liblua5.1-0-dev libsfml-dev libstb-dev libgl-dev libglu1-mesa-dev libx11-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev libphysfs-dev libclang-rt-14-dev
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri dpkg-dev binutils fonts-dejavu-core sox
 )

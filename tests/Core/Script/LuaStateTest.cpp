@@ -78,9 +78,27 @@ TEST_F(LuaStateTest, TracebackTextNamesWhereAndWhat)
 
     // No function ran, so there is no location.
     ASSERT_FALSE(CallCapturing("Number", written));
-    EXPECT_EQ(lua.GetLastError().rfind("? attempt to call a number value\nstack traceback:\n", 0), 0u)
-        << lua.GetLastError();
+    EXPECT_EQ(lua.GetLastError(), "? attempt to call a number value\nstack traceback:");
     EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+// The whole text, the same on LuaJIT and PUC Lua: it starts at the function
+// that raised, never at the engine's message handler.
+TEST_F(LuaStateTest, TracebackTextIsTheSameOnEveryRuntime)
+{
+    lua.DoBuffer("local function Inner() error('deep') end\nfunction Update() Inner() end\n"
+                 "function Draw() local t = {} t.x.y = 1 end",
+                 "@game.lua");
+    std::string written;
+    ASSERT_FALSE(CallCapturing("Update", written));
+    EXPECT_EQ(lua.GetLastError(), "[C]:-1(global error) game.lua:1: deep\nstack traceback:\n"
+                                  "\t[C]: in function 'error'\n"
+                                  "\tgame.lua:1: in function 'Inner'\n"
+                                  "\tgame.lua:2: in function <game.lua:2>");
+    ASSERT_FALSE(CallCapturing("Draw", written));
+    EXPECT_EQ(lua.GetLastError(), "game.lua:3 game.lua:3: attempt to index field 'x' (a nil value)\n"
+                                  "stack traceback:\n"
+                                  "\tgame.lua:3: in function <game.lua:3>");
 }
 
 TEST_F(LuaStateTest, TracebackSurvivesAReplacedDebugLibrary)
