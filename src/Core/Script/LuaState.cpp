@@ -118,14 +118,17 @@ int Tarn::TracebackHandler(lua_State* L)
 
 LuaState::LuaState() { Open(); }
 
-LuaState::~LuaState()
+LuaState::~LuaState() { Close(); }
+
+void LuaState::Close()
 {
     if (state != nullptr) lua_close(state);
+    state = nullptr;
 }
 
 void LuaState::Open()
 {
-    if (state != nullptr) lua_close(state);
+    Close();
     nameReferences.clear();
     argumentsReference = LUA_NOREF;
     argumentCount = 0;
