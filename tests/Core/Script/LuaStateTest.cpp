@@ -101,6 +101,24 @@ TEST_F(LuaStateTest, TracebackTextIsTheSameOnEveryRuntime)
                                   "\tgame.lua:3: in function <game.lua:3>");
 }
 
+// Scripts see the runtime the program was built for (docs/getting-started.md,
+// "Lua runtime"): on LuaJIT its `jit` table, its `bit` library and the FFI
+// stay, as LuaJIT gives them; PUC Lua has none of them.
+TEST_F(LuaStateTest, ScriptsSeeTheRuntimeBuiltFor)
+{
+    lua.DoBuffer("function Init() seen = tostring(jit ~= nil) .. ' ' .. tostring(bit ~= nil) .. ' '"
+                 " .. tostring(pcall(require, 'ffi')) .. ' ' .. _VERSION end",
+                 "=probe");
+    ASSERT_TRUE(lua.Call("Init")) << lua.GetLastError();
+    lua_getglobal(lua.Get(), "seen");
+#ifdef LUAJIT_VERSION
+    EXPECT_STREQ(lua_tostring(lua.Get(), -1), "true true true Lua 5.1");
+#else
+    EXPECT_STREQ(lua_tostring(lua.Get(), -1), "false false false Lua 5.1");
+#endif
+    lua_pop(lua.Get(), 1);
+}
+
 TEST_F(LuaStateTest, TracebackSurvivesAReplacedDebugLibrary)
 {
     const char* const sabotage[] = {
