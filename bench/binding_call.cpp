@@ -1,7 +1,9 @@
 // Cost of a Lua -> C++ method call through the binding layer, against a
 // hand-written lua_CFunction doing the same checks and the same work.
 // Both are driven by the same Lua loop; the empty loop is measured too so the
-// call cost itself can be read off. Prints the ratio bound / hand-written.
+// call cost itself can be read off. Prints the ratio bound / hand-written,
+// then runs its twin linked against the other Lua runtime (when built) and
+// prints both runtimes side by side.
 
 #include "Binding.h"
 #include "RatioReporter.h"
@@ -9,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -77,19 +81,67 @@ BENCHMARK(EmptyLoop);
 BENCHMARK(HandWrittenCall);
 BENCHMARK(BoundCall);
 
+// Nanoseconds per loop step of each benchmark.
+struct Summary {
+    double empty = 0, hand = 0, bound = 0;
+};
+
+// "runtime   empty  hand  bound  bound/hand  call only".
+void PrintSummary(const char* runtime, const Summary& s)
+{
+    if (s.hand <= s.empty) {
+        std::printf("%-8s (no figures)\n", runtime);
+        return;
+    }
+    std::printf("%-8s %10.2f %10.2f %10.2f %10.3f %10.3f\n", runtime, s.empty, s.hand, s.bound, s.bound / s.hand,
+                (s.bound - s.empty) / (s.hand - s.empty));
+}
+
+#ifdef TARN_OTHER_BENCH_BINDING
+// Runs the twin with the same arguments and reads its summary line.
+Summary RunTwin(int argc, char** argv)
+{
+    std::string command = TARN_OTHER_BENCH_BINDING " --summary";
+    for (int i = 1; i < argc; ++i) (command += " '") += std::string(argv[i]) + "'";
+    Summary summary;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+            if (const char* found = std::strstr(line, "summary "))
+                std::sscanf(found, "summary %lf %lf %lf", &summary.empty, &summary.hand, &summary.bound);
+        pclose(pipe);
+    }
+    return summary;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter;
-    RunBenchmarks(argc, argv, reporter);
-    const double empty = reporter.Time("EmptyLoop");
-    const double hand = reporter.Time("HandWrittenCall");
-    const double bound = reporter.Time("BoundCall");
-    if (hand > 0 && hand > empty) {
-        std::printf("\nbound / hand-written, whole loop: %.3f\n", bound / hand);
-        std::printf("bound / hand-written, call only (empty loop subtracted): %.3f\n",
-                    (bound - empty) / (hand - empty));
+    // --summary: only one machine-readable line, for the twin's caller.
+    const bool summaryOnly = argc > 1 && std::strcmp(argv[1], "--summary") == 0;
+    if (summaryOnly) {
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
     }
+    RatioReporter reporter;
+    if (summaryOnly) std::fclose(stderr);
+    RunBenchmarks(argc, argv, reporter);
+    const Summary own{reporter.Time("EmptyLoop") / callsPerIteration,
+                      reporter.Time("HandWrittenCall") / callsPerIteration,
+                      reporter.Time("BoundCall") / callsPerIteration};
+    if (summaryOnly) {
+        std::printf("summary %f %f %f\n", own.empty, own.hand, own.bound);
+        return 0;
+    }
+    std::printf("\n%-8s %10s %10s %10s %10s %10s\n", "runtime", "empty ns", "hand ns", "bound ns", "bound/hand",
+                "call only");
+    PrintSummary(TARN_LUA_NAME, own);
+#ifdef TARN_OTHER_BENCH_BINDING
+    PrintSummary(TARN_OTHER_LUA_NAME, RunTwin(argc, argv));
+#endif
+    std::printf("(ns per loop step; \"call only\" subtracts the empty loop)\n");
     return 0;
 }

@@ -1,8 +1,9 @@
 // Frames per second as the player sees them: every scene of frames/scenes.lua
-// run as a whole game by the real `tarn` program, by LOVE 11 (stock loop
+// run as a whole game by the real `tarn` program on each Lua runtime (the
+// build's own and its twin linked against the other), by LOVE 11 (stock loop
 // without its 1 ms sleep) and by the ceiling (bench_frames_ceiling: the same
 // scene from C++ straight into OpenGL), each timed from one event pump to the
-// next, buffer swap included. The three runs of a case alternate, round after
+// next, buffer swap included. The four runs of a case alternate, round after
 // round, so drift of a noisy machine touches all alike; each figure is the
 // median over the rounds.
 //
@@ -10,7 +11,7 @@
 // script's Draw plus the flushes (for Tarn measured in this process on the
 // same game script, for LOVE and the ceiling by the programs themselves).
 // It shows how much of a frame the engine spends before the driver's
-// rasteriser takes over at the buffer swap.
+// rasteriser takes over at the buffer swap (for Tarn on the build's runtime).
 //
 // Needs an X server. Usage:
 //   bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene[:count]...]
@@ -191,40 +192,49 @@ int main(int argc, char** argv)
     setenv("BENCH_SCENES", (benchDir + "/frames/scenes.lua").c_str(), 1);
     setenv("BENCH_WARMUP", std::to_string(settings.warmup).c_str(), 1);
     setenv("BENCH_FRAMES", std::to_string(settings.frames).c_str(), 1);
-    const std::string programs[3] = {
-        std::string(TARN_BINARY) + " --exit-on-error '" + benchDir + "/frames/tarn'",
+    // Tarn on the build's runtime, Tarn on the other, LOVE, the ceiling.
+    enum { tarn, tarnOther, love, ceiling, programCount };
+    const std::string game = " --exit-on-error '" + benchDir + "/frames/tarn'";
+    const std::string programs[programCount] = {
+        std::string(TARN_BINARY) + game,
+        std::string(TARN_OTHER_BINARY) + game,
         haveLove ? "love '" + benchDir + "/frames/love'" : "",
         std::string(TARN_CEILING_BINARY) + " \"$BENCH_SCENE\" \"$BENCH_COUNT\" \"$BENCH_WARMUP\" \"$BENCH_FRAMES\"",
     };
+    const std::string runtime = TARN_LUA_NAME, otherRuntime = TARN_OTHER_LUA_NAME;
 
-    std::printf("whole frames: %d after %d warm-up, median of %d interleaved rounds\n", settings.frames,
-                settings.warmup, settings.rounds);
-    std::printf("%-12s %6s | %9s %9s %9s | %9s %9s | %9s %9s %9s\n", "scene", "N", "Tarn fps", "LOVE fps", "ceil fps",
-                "Tarn/LOVE", "Tarn/ceil", "Tarn ms", "LOVE ms", "ceil ms");
+    std::printf("whole frames: %d after %d warm-up, median of %d interleaved rounds; Tarn on %s and on %s\n",
+                settings.frames, settings.warmup, settings.rounds, runtime.c_str(), otherRuntime.c_str());
+    std::printf("%-12s %6s | %9s %9s %9s %9s | %9s %9s %9s | %9s %9s %9s\n", "scene", "N", runtime.c_str(),
+                otherRuntime.c_str(), "LOVE", "ceiling", (runtime + "/L").c_str(), (otherRuntime + "/L").c_str(),
+                (runtime + "/c").c_str(), (runtime + " ms").c_str(), "LOVE ms", "ceil ms");
     for (const Case& scene : cases) {
         setenv("BENCH_SCENE", scene.scene.c_str(), 1);
         setenv("BENCH_COUNT", std::to_string(scene.count).c_str(), 1);
-        std::vector<double> fps[3], submits[3];
+        std::vector<double> fps[programCount], submits[programCount];
         for (int round = 0; round < settings.rounds; ++round)
-            for (int program = 0; program < 3; ++program) {
+            for (int program = 0; program < programCount; ++program) {
                 if (programs[program].empty()) continue;
                 const Figures figures = RunProgram(programs[program]);
                 if (figures.fps <= 0) continue;
                 fps[program].push_back(figures.fps);
                 if (figures.submitMs >= 0) submits[program].push_back(figures.submitMs);
             }
-        const double tarn = Median(fps[0]), love = Median(fps[1]), ceiling = Median(fps[2]);
+        double median[programCount];
+        for (int program = 0; program < programCount; ++program) median[program] = Median(fps[program]);
+        const auto ratio = [&](int program, int baseline) {
+            return median[program] > 0 && median[baseline] > 0 ? median[program] / median[baseline] : -1;
+        };
         std::printf("%-12s %6d |", scene.scene.c_str(), scene.count);
-        PrintCell(tarn, 1);
-        PrintCell(love, 1);
-        PrintCell(ceiling, 1);
+        for (const double value : median) PrintCell(value, 1);
         std::printf(" |");
-        PrintCell(love > 0 && tarn > 0 ? tarn / love : -1, 2);
-        PrintCell(ceiling > 0 && tarn > 0 ? tarn / ceiling : -1, 2);
+        PrintCell(ratio(tarn, love), 2);
+        PrintCell(ratio(tarnOther, love), 2);
+        PrintCell(ratio(tarn, ceiling), 2);
         std::printf(" |");
         PrintCell(TarnSubmitMs(window, graphics, lua, settings), 3);
-        PrintCell(Median(submits[1]), 3);
-        PrintCell(Median(submits[2]), 3);
+        PrintCell(Median(submits[love]), 3);
+        PrintCell(Median(submits[ceiling]), 3);
         std::printf("\n");
         std::fflush(stdout);
     }

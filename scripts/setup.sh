@@ -9,7 +9,7 @@ set -euo pipefail
 # display; binutils' strip for tarn-pack fuse).
 packages=(
   cmake ninja-build g++ pkg-config
-  liblua5.1-0-dev libsfml-dev libstb-dev libgl-dev libglu1-mesa-dev libx11-dev libopenal-dev
+  libluajit-5.1-dev liblua5.1-0-dev libsfml-dev libstb-dev libgl-dev libglu1-mesa-dev libx11-dev libopenal-dev
   libgl1-mesa-dri fonts-dejavu-core binutils xvfb xauth
 )
 # The tests, sanitizers, fuzzers, benchmarks, formatting and package checks.

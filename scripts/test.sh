@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Tarn needs, builds it twice (plain, and with AddressSanitizer +
 # UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb,
+# runs every test that goes through Lua once more on the other Lua runtime,
 # builds and checks the Debian package, runs the path-finding tests under
 # ThreadSanitizer, then fuzzes the archive reader, the image decoder, the
 # font baker and the gamepad mapping parser.
@@ -11,6 +12,9 @@ bash scripts/setup.sh --tests || exit 1
 
 bash scripts/build.sh build -DTARN_WARNINGS_AS_ERRORS=ON || exit 1
 bash scripts/build.sh build-asan -DTARN_SANITIZE=ON -DTARN_BENCHMARKS=OFF -DTARN_WARNINGS_AS_ERRORS=ON || exit 1
+# The other Lua runtime (PUC Lua 5.1): only the programs whose tests run Lua.
+bash scripts/build.sh build-lua5.1 -DTARN_LUA=lua5.1 -DTARN_BENCHMARKS=OFF -DTARN_WARNINGS_AS_ERRORS=ON \
+  --target tarn_script_tests --target tarn_input_tests --target tarn_game_tests || exit 1
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
@@ -48,6 +52,8 @@ run_suite build-asan -LE display
 # be told from ours by name: tests that open a window run without leak
 # detection (every other sanitizer check stays on).
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_suite build-asan -L display
+# Every test of the programs built there (the others are placeholders).
+run_suite build-lua5.1 -E '_NOT_BUILT$|^InstallTest[.]'
 
 # Formatting is automatic: the sources must be as clang-format leaves them.
 echo "== formatting"

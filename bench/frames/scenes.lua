@@ -1,13 +1,77 @@
 -- The scenes of the whole-frame benchmark, one entry per case, each drawn by
--- both engines: `tarn(G, images, count, frame)` with Tarn.Graphics and
--- `love(G, images, count, frame)` with love.graphics. `images` holds two
--- 16 x 16 images, `count` is the scene's N and `frame` counts from 1, so
+-- both engines: `tarn(G, images, count, frame, state)` with Tarn.Graphics and
+-- `love(G, images, count, frame, state)` with love.graphics. `images` holds
+-- two 16 x 16 images, `count` is the scene's N and `frame` counts from 1, so
 -- that sprites move. `counts` lists the N each scene runs at ({0}: once,
--- N unused). A new case is one more entry here (and, where it can be drawn
--- without the engine, one more in frames_ceiling.cpp).
+-- N unused). A scene with game logic also has `setup(count)`, whose result
+-- is the `state`, and `update(state, frame)`, which both engines run in their
+-- update callback. A new case is one more entry here (and, where it can be
+-- drawn without the engine, one more in frames_ceiling.cpp).
 local function X(i, frame) return (i * 37 + frame) % 784 end
 local function Y(i) return (i * 53) % 584 end
 local sprites = {1000, 10000, 50000}
+
+-- Game logic in plain Lua tables: particles {x, y, vx, vy, hits} steered
+-- towards a point moving on an ellipse, damped, bounced off the window's
+-- edges and bucketed into a fresh grid of 32-pixel cells every frame, where
+-- each counts the neighbours bucketed before it.
+local function NewParticles(count)
+  local particles = {}
+  for i = 1, count do particles[i] = {X(i, 0), Y(i), (i % 7) - 3, (i % 5) - 2, 0} end
+  return particles
+end
+
+local function StepParticles(particles, frame)
+  local sqrt, floor, cos, sin = math.sqrt, math.floor, math.cos, math.sin
+  local targetX, targetY = 400 + 300 * cos(0.05 * frame), 300 + 200 * sin(0.05 * frame)
+  local grid = {}
+  for i = 1, #particles do
+    local p = particles[i]
+    local dx, dy = targetX - p[1], targetY - p[2]
+    local distance = sqrt(dx * dx + dy * dy) + 1
+    local vx, vy = (p[3] + dx / distance * 0.5) * 0.98, (p[4] + dy / distance * 0.5) * 0.98
+    local x, y = p[1] + vx, p[2] + vy
+    if x < 0 then x, vx = -x, -vx elseif x > 784 then x, vx = 1568 - x, -vx end
+    if y < 0 then y, vy = -y, -vy elseif y > 584 then y, vy = 1168 - y, -vy end
+    p[1], p[2], p[3], p[4] = x, y, vx, vy
+    local column, row = floor(x / 32), floor(y / 32)
+    local cells = grid[column]
+    if not cells then
+      cells = {}
+      grid[column] = cells
+    end
+    local cell = cells[row]
+    if not cell then
+      cell = {}
+      cells[row] = cell
+    end
+    cell[#cell + 1] = p
+    p[5] = #cell - 1
+  end
+end
+
+-- The game-logic scene: the first `drawn` particles are drawn (nil: all).
+local function Logic(name, counts, drawn)
+  return {
+    name = name, counts = counts,
+    setup = NewParticles,
+    update = StepParticles,
+    tarn = function(G, images, count, frame, particles)
+      local image = images[1]
+      for i = 1, drawn or count do
+        local p = particles[i]
+        G:DrawImage(image, p[1], p[2])
+      end
+    end,
+    love = function(G, images, count, frame, particles)
+      local image = images[1]
+      for i = 1, drawn or count do
+        local p = particles[i]
+        G.draw(image, p[1], p[2])
+      end
+    end,
+  }
+end
 
 return {
   {
@@ -114,4 +178,7 @@ return {
       for i = 1, count do G.printf(text, (i * 37 + frame) % 600, Y(i), 200, "center") end
     end,
   },
+  -- The script's own work: 100 of the particles drawn, and all of them.
+  Logic("compute", {2000, 10000}, 100),
+  Logic("logic", {2000, 10000}),
 }

@@ -15,7 +15,7 @@ for field in "Package: tarn" "Section: games" "Recommends: libgl1-mesa-dri"; do
   grep -q "^ $field" <<< "$info" || fail "the control data lacks '$field'"
 done
 depends=$(dpkg-deb --field "$package" Depends)
-for library in liblua5.1-0 libsfml-window2.5 libsfml-system2.5 libx11-6 libstdc++6; do
+for library in libluajit-5.1-2 libsfml-window2.5 libsfml-system2.5 libx11-6 libstdc++6; do
   grep -q "$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -2,7 +2,7 @@
 -- 1 ms sleep, the frame time measured as LOVE measures it (from one event
 -- pump to the next). Environment as for the Tarn game. Prints
 -- "frames <n> seconds <s> submit <median ms of love.draw plus the flush>".
-local scene, images = nil, {}
+local scene, images, state = nil, {}, nil
 local count = tonumber(os.getenv("BENCH_COUNT"))
 local warmup, frames = tonumber(os.getenv("BENCH_WARMUP")), tonumber(os.getenv("BENCH_FRAMES"))
 local updates, seconds, frame, submits = 0, 0, 0, {}
@@ -18,6 +18,7 @@ function love.load()
     if candidate.name == os.getenv("BENCH_SCENE") then scene = candidate end
   end
   images[1], images[2] = Square(255, 128, 0), Square(0, 128, 255)
+  if scene.setup then state = scene.setup(count) end
 end
 
 function love.update(dt)
@@ -28,12 +29,13 @@ function love.update(dt)
     print(string.format("frames %d seconds %.6f submit %.4f", frames, seconds, submits[math.floor(#submits / 2) + 1]))
     love.event.quit()
   end
+  if scene.update then scene.update(state, updates) end
 end
 
 function love.draw()
   frame = frame + 1
   local begin = love.timer.getTime()
-  scene.love(love.graphics, images, count, frame)
+  scene.love(love.graphics, images, count, frame, state)
   love.graphics.flushBatch()
   if frame > warmup then submits[#submits + 1] = (love.timer.getTime() - begin) * 1000 end
 end

@@ -4,7 +4,7 @@
 -- Environment: BENCH_SCENES (path of scenes.lua), BENCH_SCENE, BENCH_COUNT,
 -- BENCH_WARMUP, BENCH_FRAMES. Prints "frames <n> seconds <s>" and quits.
 local G = Tarn.Graphics
-local scene, images = nil, {}
+local scene, images, state = nil, {}, nil
 local count = tonumber(os.getenv("BENCH_COUNT"))
 local warmup, frames = tonumber(os.getenv("BENCH_WARMUP")), tonumber(os.getenv("BENCH_FRAMES"))
 local updates, seconds, frame = 0, 0, 0
@@ -25,6 +25,7 @@ function Init()
     if candidate.name == os.getenv("BENCH_SCENE") then scene = candidate end
   end
   images[1], images[2] = Square(255, 128, 0), Square(0, 128, 255)
+  if scene.setup then state = scene.setup(count) end
 end
 
 function Update(dt)
@@ -35,9 +36,10 @@ function Update(dt)
     Tarn.Debug(string.format("frames %d seconds %.6f", frames, seconds))
     G:Close()
   end
+  if scene.update then scene.update(state, updates) end
 end
 
 function Draw()
   frame = frame + 1
-  scene.tarn(G, images, count, frame)
+  scene.tarn(G, images, count, frame, state)
 end

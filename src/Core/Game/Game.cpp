@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 
 #include <iostream>
+#include <new>
 #include <utility>
 
 namespace Tarn {
@@ -34,10 +35,20 @@ RunResult Game::Run()
             CountFrame();
         }
     } catch (const RuntimeException& e) {
-        std::cerr << e.what() << std::endl;
         result = RunResult::ScriptFailed;
+        // Closed first: when the script's garbage fills memory, even copying
+        // the text can fail until it is gone.
+        EndScript();
         failure = e.what();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out, in practice because a script filled it (copying
+        // Lua's own "not enough memory" can be what fails): a script failure
+        // in Lua's words.
+        result = RunResult::ScriptFailed;
+        EndScript();
+        failure = "not enough memory";
     }
+    if (result == RunResult::ScriptFailed) std::cerr << failure << std::endl;
     if (result == RunResult::ScriptFailed && !options.exitOnError && window.IsOpen()) ShowErrorScreen(failure);
     std::string problem;
     if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot, problem))

@@ -34,6 +34,9 @@ protected:
     virtual void Init() = 0;
     virtual void Update(double dt) = 0;  // seconds
     virtual void Draw() = 0;
+    // After a script failure, before the error screen: the script is never
+    // called again, so what it holds (its memory above all) can go.
+    virtual void EndScript() = 0;
 
     std::vector<std::string> args;
     Window window;

@@ -62,4 +62,6 @@ void ScriptedGame::Draw()
     if (!luaState.Call("Draw")) throw RuntimeException(luaState.GetLastError());
 }
 
+void ScriptedGame::EndScript() { luaState.Close(); }
+
 }  // namespace Tarn

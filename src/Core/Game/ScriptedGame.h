@@ -21,6 +21,7 @@ protected:
     void Init() override;
     void Update(double dt) override;
     void Draw() override;
+    void EndScript() override;
 
 private:
     // Publishes every script module into the table `Tarn`.

@@ -13,10 +13,11 @@
 //  - a C++ exception escaping a bound function becomes the Lua error
 //    "std::exception: '<what()>'".
 //
-// Lua 5.1 is C: lua_error longjmps. Every thunk therefore finishes all C++
-// work (and destroys every C++ object) before it raises, and no exception ever
-// leaves a thunk. The success path allocates nothing beyond what the bound
-// function itself does.
+// On PUC Lua 5.1 lua_error longjmps (LuaJIT unwinds as C++ does, but the
+// layer relies on neither): every thunk finishes all C++ work (and destroys
+// every C++ object) before it raises, and no exception ever leaves a thunk.
+// The success path allocates nothing beyond what the bound function itself
+// does.
 
 #include <lua.hpp>
 

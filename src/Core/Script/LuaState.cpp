@@ -38,18 +38,37 @@ void PushGlobalTraceback(lua_State* L)
     }
 }
 
+// Calls the traceback function on top of the stack, replacing it with its
+// text; false (with something else there) when it fails or gives no string.
+// The traceback starts at level 2, the function that raised: level 1 is the
+// message handler itself, which PUC Lua lists as "[C]: ?" and LuaJIT as
+// "[C]: at <address>", so the text would differ between runtimes and runs.
+// An empty message is needed to pass a level; both runtimes then put a line
+// feed before "stack traceback:", which is dropped.
+bool CallTraceback(lua_State* L)
+{
+    lua_pushliteral(L, "");
+    lua_pushinteger(L, 2);
+    if (lua_pcall(L, 2, 1, 0) != 0 || !lua_isstring(L, -1)) return false;
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    if (length > 0 && text[0] == '\n') {
+        lua_pushlstring(L, text + 1, length - 1);
+        lua_remove(L, -2);
+    }
+    return true;
+}
+
 // Pushes the traceback text. A script's own debug.traceback is honoured; when
 // it is missing, fails, or returns no string, the original one is used.
 void PushTracebackText(lua_State* L)
 {
     PushGlobalTraceback(L);
-    if (!lua_isnil(L, -1)) {
-        if (lua_pcall(L, 0, 1, 0) == 0 && lua_isstring(L, -1)) return;
-    }
+    if (!lua_isnil(L, -1) && CallTraceback(L)) return;
     lua_pop(L, 1);
     lua_pushlightuserdata(L, const_cast<char*>(&originalTracebackKey));
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_isfunction(L, -1) && lua_pcall(L, 0, 1, 0) == 0 && lua_isstring(L, -1)) return;
+    if (lua_isfunction(L, -1) && CallTraceback(L)) return;
     lua_pop(L, 1);
     lua_pushliteral(L, "stack traceback: unavailable");
 }
@@ -99,14 +118,17 @@ int Tarn::TracebackHandler(lua_State* L)
 
 LuaState::LuaState() { Open(); }
 
-LuaState::~LuaState()
+LuaState::~LuaState() { Close(); }
+
+void LuaState::Close()
 {
     if (state != nullptr) lua_close(state);
+    state = nullptr;
 }
 
 void LuaState::Open()
 {
-    if (state != nullptr) lua_close(state);
+    Close();
     nameReferences.clear();
     argumentsReference = LUA_NOREF;
     argumentCount = 0;

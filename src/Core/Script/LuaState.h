@@ -21,6 +21,9 @@ public:
     // Closes any existing state, then opens a fresh one with every standard
     // library and the free functions of `Tarn`.
     void Open();
+    // Closes the state: pending finalizers run and all its memory is freed.
+    // Only Open may follow.
+    void Close();
 
     // Loads and runs a script file, giving it the arguments of SetArguments
     // as its `...`; a failure is only recorded (Lua's own text, no traceback).

@@ -194,9 +194,11 @@ TEST(BindingCostTest, SuccessfulCallsAllocateNothing)
     ASSERT_EQ(
         luaL_dostring(L, "local p = Tarn.Probe function Loop(n) for i = 1, n do p:Add(i, 2.5) p:Not(true) end end"), 0);
     lua_gc(L, LUA_GCSTOP, 0);
+    // Warmed up long enough for LuaJIT to compile the loop: recording its
+    // traces allocates, once.
     lua_getglobal(L, "Loop");
-    lua_pushnumber(L, 10);
-    lua_call(L, 1, 0);  // warm up
+    lua_pushnumber(L, 10000);
+    lua_call(L, 1, 0);
     const long before = counter.allocations;
     lua_getglobal(L, "Loop");
     lua_pushnumber(L, 10000);

@@ -78,9 +78,45 @@ TEST_F(LuaStateTest, TracebackTextNamesWhereAndWhat)
 
     // No function ran, so there is no location.
     ASSERT_FALSE(CallCapturing("Number", written));
-    EXPECT_EQ(lua.GetLastError().rfind("? attempt to call a number value\nstack traceback:\n", 0), 0u)
-        << lua.GetLastError();
+    EXPECT_EQ(lua.GetLastError(), "? attempt to call a number value\nstack traceback:");
     EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}
+
+// The whole text, the same on LuaJIT and PUC Lua: it starts at the function
+// that raised, never at the engine's message handler.
+TEST_F(LuaStateTest, TracebackTextIsTheSameOnEveryRuntime)
+{
+    lua.DoBuffer("local function Inner() error('deep') end\nfunction Update() Inner() end\n"
+                 "function Draw() local t = {} t.x.y = 1 end",
+                 "@game.lua");
+    std::string written;
+    ASSERT_FALSE(CallCapturing("Update", written));
+    EXPECT_EQ(lua.GetLastError(), "[C]:-1(global error) game.lua:1: deep\nstack traceback:\n"
+                                  "\t[C]: in function 'error'\n"
+                                  "\tgame.lua:1: in function 'Inner'\n"
+                                  "\tgame.lua:2: in function <game.lua:2>");
+    ASSERT_FALSE(CallCapturing("Draw", written));
+    EXPECT_EQ(lua.GetLastError(), "game.lua:3 game.lua:3: attempt to index field 'x' (a nil value)\n"
+                                  "stack traceback:\n"
+                                  "\tgame.lua:3: in function <game.lua:3>");
+}
+
+// Scripts see the runtime the program was built for (docs/getting-started.md,
+// "Lua runtime"): on LuaJIT its `jit` table, its `bit` library and the FFI
+// stay, as LuaJIT gives them; PUC Lua has none of them.
+TEST_F(LuaStateTest, ScriptsSeeTheRuntimeBuiltFor)
+{
+    lua.DoBuffer("function Init() seen = tostring(jit ~= nil) .. ' ' .. tostring(bit ~= nil) .. ' '"
+                 " .. tostring(pcall(require, 'ffi')) .. ' ' .. _VERSION end",
+                 "=probe");
+    ASSERT_TRUE(lua.Call("Init")) << lua.GetLastError();
+    lua_getglobal(lua.Get(), "seen");
+#ifdef LUAJIT_VERSION
+    EXPECT_STREQ(lua_tostring(lua.Get(), -1), "true true true Lua 5.1");
+#else
+    EXPECT_STREQ(lua_tostring(lua.Get(), -1), "false false false Lua 5.1");
+#endif
+    lua_pop(lua.Get(), 1);
 }
 
 TEST_F(LuaStateTest, TracebackSurvivesAReplacedDebugLibrary)
