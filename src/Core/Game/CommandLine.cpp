@@ -48,9 +48,27 @@ constexpr Option options[] = {
          return !value.empty();
      },
      "--screenshot needs a file name"},
-    {"--fixed-dt", "", "S", "every Update receives exactly S seconds as dt: with\n--frames and --screenshot, runs repeat exactly",
+    {"--fixed-dt", "", "S",
+     "every Update receives exactly S seconds as dt: with\n--frames and --screenshot, runs repeat exactly",
      [](CommandLine& line, std::string_view value) { return ParseSeconds(value, line.options.fixedDt); },
      "--fixed-dt needs a number of seconds greater than 0"},
+    {"--dev", "", "",
+     "developer mode: reload the game when its files change, a\nreadable error view, warnings on the standard "
+     "error\nstream, a stats overlay (F12)",
+     [](CommandLine& line, std::string_view) { return line.options.developerMode = true; }, ""},
+    {"--record", "", "FILE", "write every input event the game receives, with its\nframe, into FILE",
+     [](CommandLine& line, std::string_view value) {
+         line.options.recordFile = value;
+         return !value.empty();
+     },
+     "--record needs a file name"},
+    {"--replay", "", "FILE",
+     "play the input recorded in FILE instead of the window's\n(with --fixed-dt, --frames and --screenshot: a test)",
+     [](CommandLine& line, std::string_view value) {
+         line.options.replayFile = value;
+         return !value.empty();
+     },
+     "--replay needs a file name"},
     {"--help", "-h", "", "show this text",
      [](CommandLine& line, std::string_view) {
          line.action = CommandLine::Action::Help;
@@ -75,15 +93,14 @@ const Option* FindOption(std::string_view word)
 std::string MakeUsage()
 {
     constexpr std::size_t helpColumn = 20;
-    std::string text =
-        "Usage: tarn [options] [script | folder | archive] [arguments...]\n"
-        "\n"
-        "Runs a Tarn game. With no script, runs main.lua in the working folder;\n"
-        "with a folder, changes into it and runs its main.lua; with an archive\n"
-        "(game.pak), changes into the archive's folder, adds the archive and runs\n"
-        "its main.lua. The game reads its arguments from the table arg.\n"
-        "\n"
-        "Options (only before the script):\n";
+    std::string text = "Usage: tarn [options] [script | folder | archive] [arguments...]\n"
+                       "\n"
+                       "Runs a Tarn game. With no script, runs main.lua in the working folder;\n"
+                       "with a folder, changes into it and runs its main.lua; with an archive\n"
+                       "(game.pak), changes into the archive's folder, adds the archive and runs\n"
+                       "its main.lua. The game reads its arguments from the table arg.\n"
+                       "\n"
+                       "Options (only before the script):\n";
     auto addRow = [&](std::string_view left, std::string_view help) {
         std::string row = "  ";
         row += left;
@@ -102,10 +119,9 @@ std::string MakeUsage()
         addRow(left, option.help);
     }
     addRow("--", "end of options");
-    text +=
-        "\n"
-        "Exit codes: 0 the window was closed (also after a script error),\n"
-        "1 the engine failed, 2 a script error with --exit-on-error.\n";
+    text += "\n"
+            "Exit codes: 0 the window was closed (also after a script error),\n"
+            "1 the engine failed, 2 a script error with --exit-on-error.\n";
     return text;
 }
 

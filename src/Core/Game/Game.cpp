@@ -23,7 +23,7 @@ RunResult Game::Run()
         Init();
         while (window.IsOpen()) {
             input.Update();
-            const float dt = window.ProcessEvents(&input);
+            const float dt = inputChannel.Pump(window, framesRun + 1);
             Update(options.fixedDt > 0 ? options.fixedDt : dt);
             if (window.IsOpen()) {
                 window.Clear(0, 0, 0);
@@ -39,6 +39,7 @@ RunResult Game::Run()
         failure = e.what();
     }
     if (result == RunResult::ScriptFailed && !options.exitOnError && window.IsOpen()) ShowErrorScreen(failure);
+    inputChannel.Finish(framesRun);
     std::string problem;
     if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot, problem))
         std::cerr << "Cannot write the screenshot " << options.screenshot << ": " << problem << std::endl;

@@ -6,6 +6,7 @@
 #include "Graphics.h"
 #include "IO.h"
 #include "Input.h"
+#include "InputChannel.h"
 #include "RunOptions.h"
 #include "Window.h"
 
@@ -50,6 +51,8 @@ private:
     void CountFrame();
 
     RunOptions options;
+    // Between the window and the input module: window events or a replay.
+    InputChannel inputChannel{input, options};
     int framesRun = 0;
 };
 

@@ -1,9 +1,12 @@
 #pragma once
 // Settings from the command line that change how the game loop runs.
 
+#include <memory>
 #include <string>
 
 namespace Tarn {
+
+struct InputRecording;
 
 struct RunOptions {
     int frameLimit = 0;        // > 0: end the loop after this many frames
@@ -13,6 +16,11 @@ struct RunOptions {
     // The script the game starts with: the script named on the command line,
     // or main.lua (also for a folder, an archive or a fused game).
     std::string entryScript = "main.lua";
+    bool developerMode = false;  // live reload, the developer error view, warnings, the stats overlay
+    std::string recordFile;      // where to record the input the game receives, if anywhere
+    std::string replayFile;      // the recording to play instead of the window's input, if any
+    // The replay file as read by OpenInputFiles (InputChannel.h).
+    std::shared_ptr<const InputRecording> replay;
 };
 
 }  // namespace Tarn
