@@ -42,6 +42,13 @@ void AI::DeletePath(int id)
     paths.erase(job);
 }
 
+void AI::Reset()
+{
+    DeleteAllPaths();
+    map = TileMap();
+    lastPathId = 0;
+}
+
 void AI::DeleteAllPaths()
 {
     // Cancel everything first so queued and running searches end together.

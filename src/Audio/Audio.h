@@ -16,6 +16,7 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,6 +68,14 @@ public:
     // Applied to everything, on top of the sound and music volumes.
     void SetGlobalVolume(double volume);
 
+    // Developer mode: back to the state of a new module (a restarted game):
+    // everything stops, every sound is freed and ids count from 1 again.
+    void Reset();
+    // Loads again every sound whose file the predicate names, under the
+    // same id (its voices stop); one that no longer decodes stays as it was.
+    // True when a sound was loaded from such a file.
+    bool ReloadFiles(const std::function<bool(const std::string&)>& changed);
+
 private:
     // What plays, once the device is open.
     struct Output {
@@ -77,11 +86,16 @@ private:
 
     // The output, opened on first use; null when there is no sound device.
     Output* OpenOutput();
+    // The sound in the file, decoded into buffer (left null without a sound
+    // device); false when the file is missing or does not decode.
+    bool Decode(const std::string& path, std::unique_ptr<sf::SoundBuffer>& buffer);
     int Play(int id, bool loop, const std::optional<sf::Vector3f>& position);
 
     // Null buffers stand for sounds loaded while there is no sound device.
     std::map<int, std::unique_ptr<sf::SoundBuffer>> soundBuffers;
     int lastSoundId = 0;
+    // The file each sound was loaded from, for ReloadFiles.
+    std::map<int, std::string> soundFiles;
     // After the buffers: its voices stop before the buffers go.
     std::optional<Output> output;
     float soundVolume = 100;

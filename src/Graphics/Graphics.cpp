@@ -4,6 +4,7 @@
 
 #include "Filesystem.h"
 #include "TextCursor.h"
+#include "Warnings.h"
 #include "Window.h"
 
 #include <SFML/System/Sleep.hpp>
@@ -21,10 +22,14 @@ namespace {
 // when the file is missing or its bytes are refused. The file's bytes are
 // freed before the caller stores the texture.
 template <typename T, typename... Settings>
-std::unique_ptr<T> LoadTexture(std::unique_ptr<T> texture, const std::string& path, Settings... settings)
+std::unique_ptr<T> LoadTexture(std::string_view call, std::unique_ptr<T> texture, const std::string& path,
+                               Settings... settings)
 {
     const File file = Filesystem::Instance().Open(path);
-    if (!file.IsValid()) return nullptr;
+    if (!file.IsValid()) {
+        Warnings::MissingFile(call, path);
+        return nullptr;
+    }
     if (!texture->LoadFromMemory(file.data.data(), file.GetSize(), settings...)) return nullptr;
     return texture;
 }
@@ -120,9 +125,16 @@ int Graphics::AddImage(std::unique_ptr<Image> image)
     return lastImageHandle;
 }
 
+std::unique_ptr<Image> Graphics::ReadImage(const std::string& path)
+{
+    return LoadTexture("LoadImage", std::make_unique<Image>(shareImages ? &atlas : nullptr), path);
+}
+
 int Graphics::LoadImage(const std::string& path)
 {
-    return AddImage(LoadTexture(std::make_unique<Image>(shareImages ? &atlas : nullptr), path));
+    const int handle = AddImage(ReadImage(path));
+    if (handle != 0) imageFiles.emplace(handle, path);
+    return handle;
 }
 
 int Graphics::CreateImage(int width, int height)
@@ -147,16 +159,60 @@ void Graphics::DeleteImage(int handle)
 {
     const auto found = images.find(handle);
     if (found == images.end()) return;
-    quads.ForgetTexture(*found->second);
-    DropSharedCopy(*found->second);
-    if (lastFound.handle == handle) lastFound = {};
+    ForgetImage(*found->second);
     images.erase(found);
+    imageFiles.erase(handle);
+}
+
+void Graphics::ForgetImage(Image& image)
+{
+    quads.ForgetTexture(image);
+    DropSharedCopy(image);
+    lastFound = {};
+}
+
+void Graphics::Reset()
+{
+    EndFrame();
+    while (!images.empty()) DeleteImage(images.begin()->first);
+    while (!fonts.empty()) DeleteFont(fonts.begin()->first);
+    lastImageHandle = 0;
+    lastFontHandle = 0;
+    ResetDrawState();
+}
+
+bool Graphics::ReloadFiles(const std::function<bool(const std::string&)>& changed)
+{
+    EndFrame();
+    bool reloaded = false;
+    for (const auto& [handle, path] : imageFiles) {
+        if (!changed(path)) continue;
+        reloaded = true;
+        std::unique_ptr<Image> image = ReadImage(path);
+        if (!image) continue;
+        auto& current = images.at(handle);
+        ForgetImage(*current);
+        current = std::move(image);
+    }
+    for (const auto& [handle, file] : fontFiles) {
+        if (!changed(file.first)) continue;
+        reloaded = true;
+        std::unique_ptr<Font> font = LoadTexture("LoadFont", std::make_unique<Font>(), file.first, file.second);
+        if (!font) continue;
+        auto& current = fonts.at(handle);
+        quads.ForgetTexture(*current);
+        current = std::move(font);
+    }
+    return reloaded;
 }
 
 void Graphics::DrawImage(int handle, int x, int y)
 {
     const Image* image = FindImage(handle);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+        Warnings::UnknownHandle("DrawImage", "image", handle);
+        return;
+    }
     UseQuads();
     quads.DrawImage(*image, x, y, sourceRect, color);
     ResetDrawState();
@@ -165,7 +221,10 @@ void Graphics::DrawImage(int handle, int x, int y)
 void Graphics::DrawQuad(int handle, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
     const Image* image = FindImage(handle);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+        Warnings::UnknownHandle("DrawQuad", "image", handle);
+        return;
+    }
     UseQuads();
     const int corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
     quads.DrawQuad(*image, corners, sourceRect, color);
@@ -175,7 +234,10 @@ void Graphics::DrawQuad(int handle, int x1, int y1, int x2, int y2, int x3, int 
 void Graphics::DrawParallax(int handle, int x, int y, int width, int height, int offsetX, int offsetY)
 {
     Image* image = FindImage(handle);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+        Warnings::UnknownHandle("DrawParallax", "image", handle);
+        return;
+    }
     // The own texture repeats from now on, which the shared copy's clamped
     // border cannot show.
     DropSharedCopy(*image);
@@ -187,7 +249,10 @@ void Graphics::DrawParallax(int handle, int x, int y, int width, int height, int
 void Graphics::DrawTransition(int handle, float threshold)
 {
     const Image* image = FindImage(handle);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+        Warnings::UnknownHandle("DrawTransition", "image", handle);
+        return;
+    }
     UseQuads();
     quads.DrawTransition(*image, window->GetWidth(), window->GetHeight(), threshold);
     ResetDrawState();
@@ -230,9 +295,10 @@ int Graphics::GetImageHeight(int handle) const
 int Graphics::LoadFont(const std::string& path, int size)
 {
     if (size < 0) return 0;
-    std::unique_ptr<Font> font = LoadTexture(std::make_unique<Font>(), path, size);
+    std::unique_ptr<Font> font = LoadTexture("LoadFont", std::make_unique<Font>(), path, size);
     if (!font) return 0;
     fonts[++lastFontHandle] = std::move(font);
+    fontFiles.emplace(lastFontHandle, std::make_pair(path, size));
     return lastFontHandle;
 }
 
@@ -242,12 +308,14 @@ void Graphics::DeleteFont(int handle)
     if (found == fonts.end()) return;
     quads.ForgetTexture(*found->second);
     fonts.erase(found);
+    fontFiles.erase(handle);
 }
 
 void Graphics::DrawText(std::string_view text, int x, int y, int handle)
 {
     UseQuads();
     const auto found = handle != 0 ? fonts.find(handle) : fonts.end();
+    if (handle != 0 && found == fonts.end()) Warnings::UnknownHandle("DrawText", "font", handle);
     const Font& font = found != fonts.end() ? *found->second : Font::GetDefault();
     WidenText(text, wideText);
     quads.DrawText(wideText, font, x, y, color);
@@ -332,7 +400,10 @@ void Graphics::SetFullscreen(bool enabled)
 void Graphics::SetIcon(const std::string& path)
 {
     const File file = Filesystem::Instance().Open(path);
-    if (!file.IsValid()) return;
+    if (!file.IsValid()) {
+        Warnings::MissingFile("SetIcon", path);
+        return;
+    }
     // Any side is fine (the window scales big icons down); the pixel budget
     // still keeps a small file from decoding to gigabytes.
     const DecodedPicture picture(file.data.data(), file.GetSize(), INT_MAX);

@@ -11,6 +11,7 @@
 #include "PrimitiveRenderer.h"
 #include "QuadRenderer.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,15 @@ public:
     // reference the shortcuts are checked against.
     void UseShortcuts(bool on);
 
+    // Developer mode: back to the state of a new module (a restarted game):
+    // every image and font is freed, handles count from 1 again, the draw
+    // state is the default one. The window stays as it is.
+    void Reset();
+    // Loads again every image and font whose file the predicate names, under
+    // the same handle; one that no longer decodes stays as it was. True when
+    // an image or font was loaded from such a file.
+    bool ReloadFiles(const std::function<bool(const std::string&)>& changed);
+
     // Draw calls handed to OpenGL so far, both renderers together.
     long long GetDrawCalls() const { return quads.GetStats().drawCalls + primitives.GetStats().drawCalls; }
 
@@ -82,6 +92,10 @@ private:
     Image* FindImage(int handle) const;
     // Adds an image to the table and gives its handle.
     int AddImage(std::unique_ptr<Image> image);
+    // Decodes an image file into a new image (null when that fails).
+    std::unique_ptr<Image> ReadImage(const std::string& path);
+    // Frees what the renderers and the atlas keep of an image that goes.
+    void ForgetImage(Image& image);
     // Frees an image's shared copy once what is queued from its page is drawn.
     void DropSharedCopy(Image& image);
     // The font a measurement uses: the default one for 0 and below, none
@@ -104,6 +118,9 @@ private:
     int lastImageHandle = 0;
     std::map<int, std::unique_ptr<Font>> fonts;
     int lastFontHandle = 0;
+    // Where images and fonts were loaded from (and at which size), for ReloadFiles.
+    std::map<int, std::string> imageFiles;
+    std::map<int, std::pair<std::string, int>> fontFiles;
     QuadRenderer quads;
     PrimitiveRenderer primitives;
     BatchMode batchMode = BatchMode::None;

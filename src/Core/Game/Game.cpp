@@ -1,6 +1,8 @@
 #include "Game.h"
 
 #include "Exceptions.h"
+#include "Filesystem.h"
+#include "Warnings.h"
 
 #include <iostream>
 #include <utility>
@@ -11,17 +13,37 @@ Game::Game(std::vector<std::string> args, RunOptions options)
     : args(std::move(args)), graphics(&window), options(std::move(options))
 {
     window.CaptureFrames(!this->options.screenshot.empty());
+    if (!this->options.developerMode) return;
+    Warnings::Enable(true);
+    reloader = std::make_unique<Reloader>(graphics, audio, this->options);
+    startArchives = Filesystem::Instance().GetArchiveCount();
 }
 
 Game::~Game() { window.Close(); }
 
 RunResult Game::Run()
 {
+    RunResult result = Play();
+    while (restartWanted) {
+        Restart();
+        result = Play();
+    }
+    inputChannel.Finish(framesRun);
+    std::string problem;
+    if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot, problem))
+        std::cerr << "Cannot write the screenshot " << options.screenshot << ": " << problem << std::endl;
+    window.Close();
+    return result;
+}
+
+RunResult Game::Play()
+{
     RunResult result = RunResult::Closed;
     std::string failure;
+    restartWanted = false;
     try {
         Init();
-        while (window.IsOpen()) {
+        while (window.IsOpen() && !(restartWanted = reloader && reloader->GameChanged())) {
             input.Update();
             const float dt = inputChannel.Pump(window, framesRun + 1);
             Update(options.fixedDt > 0 ? options.fixedDt : dt);
@@ -38,13 +60,20 @@ RunResult Game::Run()
         result = RunResult::ScriptFailed;
         failure = e.what();
     }
-    if (result == RunResult::ScriptFailed && !options.exitOnError && window.IsOpen()) ShowErrorScreen(failure);
-    inputChannel.Finish(framesRun);
-    std::string problem;
-    if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot, problem))
-        std::cerr << "Cannot write the screenshot " << options.screenshot << ": " << problem << std::endl;
-    window.Close();
+    if (result == RunResult::ScriptFailed && !options.exitOnError && window.IsOpen()) {
+        if (reloader)
+            restartWanted = ShowDeveloperErrorView(failure);
+        else
+            ShowErrorScreen(failure);
+    }
     return result;
+}
+
+void Game::Restart()
+{
+    graphics.Reset();
+    audio.Reset();
+    Filesystem::Instance().KeepArchives(startArchives);
 }
 
 void Game::CountFrame()

@@ -7,9 +7,12 @@
 #include "IO.h"
 #include "Input.h"
 #include "InputChannel.h"
+#include "Reloader.h"
 #include "RunOptions.h"
 #include "Window.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,9 @@ protected:
     virtual void Init() = 0;
     virtual void Update(double dt) = 0;  // seconds
     virtual void Draw() = 0;
+    // Developer mode, before Init runs again after a change: forgets what
+    // the last run made (images, fonts, sounds, archives it added).
+    virtual void Restart();
 
     std::vector<std::string> args;
     Window window;
@@ -45,15 +51,25 @@ protected:
     Audio audio;
 
 private:
+    // One run of the script: Init, then frames until the window closes, a
+    // failure is shown, or (developer mode) a change asks for a restart.
+    RunResult Play();
     // The red screen with the failure text, until the window closes (ErrorScreen.cpp).
     void ShowErrorScreen(const std::string& message);
     // Counts a finished frame; past the frame limit the window is asked to close.
     void CountFrame();
+    // Developer mode's error view (DeveloperErrorView.cpp): until the window
+    // closes (false) or a file of the game changes (true).
+    bool ShowDeveloperErrorView(const std::string& message);
 
     RunOptions options;
     // Between the window and the input module: window events or a replay.
     InputChannel inputChannel{input, options};
     int framesRun = 0;
+    // Developer mode only.
+    std::unique_ptr<Reloader> reloader;
+    std::size_t startArchives = 0;  // the archives the game started with
+    bool restartWanted = false;
 };
 
 }  // namespace Tarn
