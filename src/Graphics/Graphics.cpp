@@ -70,6 +70,24 @@ void Graphics::EndFrame()
     batchMode = BatchMode::None;
 }
 
+void Graphics::Present()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration duration) { return std::chrono::duration<float>(duration).count(); };
+    const Clock::time_point start = Clock::now();
+    EndFrame();
+    window->Display();
+    const Clock::time_point end = Clock::now();
+    frameStats.presentTime = seconds(end - start);
+    if (lastPresent != Clock::time_point()) frameStats.AddFrame(seconds(end - lastPresent));
+    lastPresent = end;
+    const RenderStats now{quads.GetStats().drawCalls + primitives.GetStats().drawCalls, 0,
+                          quads.GetStats().textureSwitches};
+    frameStats.drawCalls = static_cast<int>(now.drawCalls - statsAtLastPresent.drawCalls);
+    frameStats.imageSwitches = static_cast<int>(now.textureSwitches - statsAtLastPresent.textureSwitches);
+    statsAtLastPresent = now;
+}
+
 void Graphics::UseQuads()
 {
     if (batchMode == BatchMode::Quads) return;

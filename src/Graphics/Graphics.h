@@ -6,11 +6,13 @@
 
 #include "Color.h"
 #include "Font.h"
+#include "FrameStats.h"
 #include "IScriptModule.h"
 #include "Image.h"
 #include "PrimitiveRenderer.h"
 #include "QuadRenderer.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +35,9 @@ public:
 
     // Draws what is pending; called by the game loop after Draw.
     void EndFrame();
+    // The end of a frame in the game loop: draws what is pending, presents
+    // it and counts the frame in the stats.
+    void Present();
 
     void SwapBuffers();
     void Close();
@@ -66,6 +71,10 @@ public:
     void SetWindow(const std::string& title, int width, int height, bool fullscreen);
     int GetWidth() const;
     int GetHeight() const;
+    // What the last frames cost (see FrameStats).
+    FrameStats GetStats() const { return frameStats; }
+    // For the game, which measures the script's part.
+    FrameStats& GetFrameStats() { return frameStats; }
 
     // The drawing shortcuts that change no pixel (on by default): small
     // images loaded or created from now on get a copy in a shared texture,
@@ -132,6 +141,9 @@ private:
     mutable Found lastFound;
     // Rotation or scale differ from the identity.
     bool transformed = false;
+    FrameStats frameStats;
+    std::chrono::steady_clock::time_point lastPresent;
+    RenderStats statsAtLastPresent;
     // Text converted for layout; its storage is reused from call to call.
     std::wstring wideText;
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -174,6 +175,56 @@ function draw() end
     const TarnResult normal = RunTarn({"--frames", "3"}, game.Path().string());
     EXPECT_EQ(normal.exitCode, 0);
     EXPECT_EQ(normal.err, "\n");
+}
+
+TEST(DevModeTest, StatsFromTheScriptAndTheOverlayOnF12)
+{
+    TempFolder game;
+    game.Write("a.png", Picture(4));
+    game.Write("b.png", Picture(6));
+    game.Write("main.lua", R"(
+local G = Tarn.Graphics
+local a, b, frame
+function Init() a, b, frame = G:LoadImage("a.png"), G:LoadImage("b.png"), 0 end
+function Update()
+  frame = frame + 1
+  if frame == 6 then
+    local s = G:GetStats()
+    Tarn.Debug(("calls %d switches %d times %d"):format(s.drawCalls, s.imageSwitches, #s.frameTimes))
+    Tarn.Debug(tostring(s.fps > 0 and s.frameTime > 0 and s.luaMemory > 0 and s.updateTime >= 0 and
+                        s.drawTime >= 0 and s.presentTime > 0 and s.frameTimes[#s.frameTimes] == s.frameTime))
+  end
+end
+function Draw()
+  G:SetColor(0, 0, 255, 255) G:DrawRectangle(0, 0, 800, 600, true)
+  G:DrawImage(a, 0, 0) G:DrawImage(b, 10, 0) G:DrawImage(a, 20, 0)
+end
+)");
+    // Normal runs have the stats too; the images may share one texture. Frame
+    // times run from one present to the next: 5 presents, 4 times.
+    const TarnResult normal = RunTarn({"--frames", "6", "--screenshot", "plain.png"}, game.Path().string());
+    ASSERT_EQ(normal.exitCode, 0) << normal.err;
+    EXPECT_TRUE(normal.out == "calls 2 switches 1 times 4\ntrue\n" ||
+                normal.out == "calls 4 switches 3 times 4\ntrue\n")
+        << normal.out;
+    // F12 (input code 316) pressed in frame 2 of a replay switches the overlay on.
+    game.Write("f12.input", "tarn-input 1\n2 key-pressed 316 -\n3 key-released 316 -\n");
+    const TarnResult dev = RunTarn({"--dev", "--replay", "f12.input", "--frames", "6", "--screenshot", "overlay.png"},
+                                   game.Path().string());
+    ASSERT_EQ(dev.exitCode, 0) << dev.err;
+    EXPECT_EQ(dev.out, normal.out) << "the overlay's draws are not the game's";
+    const Screenshot plain = ReadPng((game.Path() / "plain.png").string());
+    const Screenshot overlay = ReadPng((game.Path() / "overlay.png").string());
+    ASSERT_FALSE(plain.rgba.empty());
+    ASSERT_FALSE(overlay.rgba.empty());
+    // The panel darkens the top right corner and writes on it; the rest is the game's.
+    EXPECT_EQ(plain.At(700, 20), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_LT(overlay.At(700, 20)[2], 128);
+    EXPECT_EQ(overlay.At(400, 400), plain.At(400, 400));
+    int white = 0;
+    for (int y = 10; y < 80; ++y)
+        for (int x = 530; x < 800; ++x) white += overlay.At(x, y)[0] > 200 && overlay.At(x, y)[1] > 200;
+    EXPECT_GT(white, 50);
 }
 
 }  // namespace

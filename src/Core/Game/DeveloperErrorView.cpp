@@ -4,7 +4,7 @@
 // follows window resizes, and the next change to the game's files reloads
 // the game. Like the error screen, it never calls into Lua.
 
-#include "DefaultFontData.h"
+#include "BuiltInFont.h"
 #include "ErrorReport.h"
 #include "Filesystem.h"
 #include "Font.h"
@@ -34,15 +34,6 @@ constexpr int messageSize = 20;
 constexpr int sourceSize = 16;
 constexpr int tracebackSize = 14;
 constexpr int sourceContext = 3;  // lines shown before and after the failing one
-
-// The built-in font at another size than the error screen's 32 pixels.
-class BuiltInFont : public Font {
-public:
-    explicit BuiltInFont(int pixelSize)
-    {
-        LoadFromMemory(defaultFontData, static_cast<int>(defaultFontSize), pixelSize);
-    }
-};
 
 // "  12 | the line", for the lines around the failing one.
 std::vector<std::string> SourceLines(const ErrorReport& report, int& failingIndex)

@@ -50,8 +50,7 @@ RunResult Game::Play()
             if (window.IsOpen()) {
                 window.Clear(0, 0, 0);
                 Draw();
-                graphics.EndFrame();
-                window.Display();
+                graphics.Present();
             }
             CountFrame();
         }

@@ -3,8 +3,10 @@
 #include "AI.h"
 #include "Exceptions.h"
 #include "Filesystem.h"
+#include "KeyCodes.h"
 #include "Warnings.h"
 
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -78,14 +80,40 @@ bool ScriptedGame::RunEntryScript()
                              "@" + script.name);
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+float SecondsSince(Clock::time_point start) { return std::chrono::duration<float>(Clock::now() - start).count(); }
+
+}  // namespace
+
 void ScriptedGame::Update(double dt)
 {
+    if (developerMode && input.IsPressed(KeyCodes::FromKey(sf::Keyboard::F12)))
+        overlay = overlay ? nullptr : std::make_unique<StatsOverlay>();
+    const Clock::time_point start = Clock::now();
     if (!luaState.Call("Update", dt)) throw Failure("Update");
+    graphics.GetFrameStats().updateTime = SecondsSince(start);
 }
 
 void ScriptedGame::Draw()
 {
+    FrameStats& stats = graphics.GetFrameStats();
+    Clock::time_point start = Clock::now();
     if (!luaState.Call("Draw")) throw Failure("Draw");
+    stats.drawTime = SecondsSince(start);
+    if (developerMode) {
+        // A measured step of the collector, which otherwise runs unseen inside the script's allocations.
+        start = Clock::now();
+        if (!luaState.CollectStep()) throw RuntimeException(luaState.GetLastError());
+        stats.collectorTime = SecondsSince(start);
+    }
+    stats.luaMemory = luaState.GetMemoryKB();
+    if (overlay) {
+        graphics.EndFrame();
+        overlay->Draw(window.GetWidth(), stats);
+    }
 }
 
 }  // namespace Tarn

@@ -5,7 +5,9 @@
 #include "Exceptions.h"
 #include "Game.h"
 #include "LuaState.h"
+#include "StatsOverlay.h"
 
+#include <memory>
 #include <string>
 
 namespace Tarn {
@@ -41,6 +43,8 @@ private:
     bool entryScriptFailed = false;
     // The Reloading function's result, as Lua source, for the next Init.
     std::string keptData;
+    // Developer mode: shown while F12 has switched it on.
+    std::unique_ptr<StatsOverlay> overlay;
     // Declared last: destroyed before the Game base, so every module object
     // outlives the Lua state that refers to it.
     LuaState luaState;

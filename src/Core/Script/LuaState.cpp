@@ -446,3 +446,26 @@ bool LuaState::IsFunction(const std::string& name) const
     }
     return false;
 }
+
+float LuaState::GetMemoryKB() const
+{
+    return static_cast<float>(lua_gc(state, LUA_GCCOUNT, 0)) +
+           static_cast<float>(lua_gc(state, LUA_GCCOUNTB, 0)) / 1024.0f;
+}
+
+namespace {
+
+int StepCollector(lua_State* L)
+{
+    lua_gc(L, LUA_GCSTEP, 0);
+    return 0;
+}
+
+}  // namespace
+
+bool LuaState::CollectStep()
+{
+    if (lua_cpcall(state, StepCollector, nullptr) == 0) return true;
+    FetchError();
+    return false;
+}

@@ -53,6 +53,12 @@ public:
     bool CallForData(const std::string& name, std::string& data);
     // Calls a global function with the value data rebuilds; as Call otherwise.
     bool CallWithData(const std::string& name, const std::string& data);
+    // Kilobytes in use by the state.
+    float GetMemoryKB() const;
+    // One incremental step of the garbage collector, protected: a raising
+    // finalizer is recorded like any failure and answered false.
+    bool CollectStep();
+
     // Whether the global holds a function.
     bool IsFunction(const std::string& name) const;
 
