@@ -4,6 +4,7 @@
 // recovers from a syntax error at the next save. Saves are made the way
 // editors make them: a scratch file written, then renamed over the real one.
 
+#include "Support/ArchiveBuilder.h"
 #include "Support/LiveProcess.h"
 #include "Support/Screenshot.h"
 #include "Support/TarnProcess.h"
@@ -111,6 +112,46 @@ TEST(DevModeTest, ReloadsScriptsAndImagesAndRecoversFromErrors)
         EXPECT_EQ(Count(out, once), 1u) << once << "\n" << out;
     EXPECT_EQ(Count(tarn.Err(), "main.lua:2:"), 1u) << "the syntax error, written once by the game loop\n"
                                                     << tarn.Err();
+}
+
+TEST(DevModeTest, FontsReloadInPlaceAndArchivesRestartTheGame)
+{
+    const std::string sans = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::string serif = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    ASSERT_FALSE(sans.empty());
+    ASSERT_FALSE(serif.empty());
+    TempFolder game;
+    game.Write("fonts/face.ttf", sans);
+    game.Write("data.pak", ArchiveBuilder().Add("level.txt", "one").Build());
+    game.Write("main.lua", R"(
+local G, font, shown = Tarn.Graphics
+function Init()
+  Tarn.IO:AddArchive("data.pak")
+  font = G:LoadFont("fonts/face.ttf", 20)
+  Tarn.Debug("level " .. Tarn.IO:ReadFile("level.txt"))
+end
+function Update()
+  local width = G:GetTextWidth("Hello, world", font)
+  if width ~= shown then shown = width Tarn.Debug("width " .. width) end
+  G:Sleep(0.005)
+end
+function Draw() G:DrawText("Hello, world", 10, 10, font) end
+)");
+    LiveProcess tarn(TARN_BINARY, {"--dev", "--frames", "1000000"}, game.Path().string());
+    const auto lines = [&tarn](std::size_t count, const std::string& prefix) {
+        return tarn.WaitForOutput([&](const std::string& out) { return Count(out, prefix) >= count; }, patience);
+    };
+    ASSERT_TRUE(lines(1, "level one\n") && lines(1, "width ")) << tarn.Out() << tarn.Err();
+
+    // The font under the same handle: the script measures the new one.
+    Save(game, "fonts/face.ttf", serif);
+    ASSERT_TRUE(lines(2, "width ")) << tarn.Out();
+    EXPECT_EQ(Count(tarn.Out(), "level "), 1u) << tarn.Out();
+
+    // An archive the game added: the game restarts and reads the new one.
+    Save(game, "data.pak", ArchiveBuilder().Add("level.txt", "two").Build());
+    ASSERT_TRUE(lines(1, "level two\n")) << tarn.Out() << tarn.Err();
+    EXPECT_EQ(tarn.Err(), "");
 }
 
 TEST(DevModeTest, ErrorViewKeepsALongMessageInsideTheWindow)
