@@ -147,6 +147,27 @@ TEST(ReplayTest, UnusableFilesEndWithAClearMessage)
     EXPECT_EQ(unwritable.err, "tarn: cannot record into no/such/folder/r.txt: No such file or directory\n");
 }
 
+TEST(ReplayTest, ClosingAndResizingReplayOnTheErrorScreenToo)
+{
+    TempFolder game;
+    game.Write("main.lua", "function Init() end function Update() error('stuck') end function Draw() end");
+    // Without a frame limit, only the replayed close ends this run.
+    game.Write("close.txt", "tarn-input 1\n3 key-pressed 97 -\n4 resized 300 200\n6 closed\nend 6\n");
+    for (const bool dev : {false, true}) {
+        const std::string mode = dev ? "developer mode" : "normal run";
+        std::vector<std::string> arguments = dev ? std::vector<std::string>{"--dev"} : std::vector<std::string>{};
+        for (const char* word : {"--replay", "close.txt", "--record", "again.txt", "--screenshot", "shot.png"})
+            arguments.push_back(word);
+        const TarnResult r = RunTarn(arguments, game.Path().string());
+        EXPECT_EQ(r.exitCode, 0) << mode << r.err;
+        EXPECT_EQ(ReadPng((game.Path() / "shot.png").string()).width, 300) << mode;
+        // The error screen's frames take no input: the key is not recorded.
+        EXPECT_EQ(ReadWholeFile((game.Path() / "again.txt").string()),
+                  "tarn-input 1\n4 resized 300 200\n6 closed\nend 6\n")
+            << mode;
+    }
+}
+
 TEST(ReplayTest, ReplayPastItsEndAndRunsThatEndEarlySaySo)
 {
     TempFolder game;

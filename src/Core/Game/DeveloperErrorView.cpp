@@ -81,7 +81,7 @@ bool Game::ShowDeveloperErrorView(const std::string& text)
     int laidOutWidth = -1;
     while (window.IsOpen()) {
         if (reloader->AnythingChanged()) return true;
-        window.ProcessEvents(nullptr);
+        inputChannel.Pump(window, framesRun + 1, false);
         const int width = window.GetWidth();
         if (width != laidOutWidth) {
             const int textWidth = std::max(width - 2 * margin, 1);

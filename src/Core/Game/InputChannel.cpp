@@ -43,9 +43,10 @@ InputChannel::InputChannel(IEventHandler& input, const RunOptions& options)
         throw TarnException("cannot record into " + recordFile + ": " + problem, "Core/Game", __LINE__);
 }
 
-float InputChannel::Pump(Window& window, int frameNumber)
+float InputChannel::Pump(Window& window, int frameNumber, bool toInput)
 {
     frame = frameNumber;
+    delivering = toInput;
     const bool wasOpen = window.IsOpen();
     const int width = window.GetWidth();
     const int height = window.GetHeight();
@@ -74,6 +75,7 @@ void InputChannel::OnEvent(const sf::Event& event)
 
 void InputChannel::Deliver(const sf::Event& event)
 {
+    if (!delivering) return;
     if (recorder) recorder->Write(frame, event);
     input.OnEvent(event);
 }

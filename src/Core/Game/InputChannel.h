@@ -28,8 +28,10 @@ public:
     // The event pump of one frame (counted from 1): the window's events, or
     // the frame's recorded ones instead, go to the input module; closing and
     // resizing still act on the window. Returns the frame time, as
-    // Window::ProcessEvents does.
-    float Pump(Window& window, int frame);
+    // Window::ProcessEvents does. Error screens pump with toInput false:
+    // input events are dropped (and not recorded), while closing and
+    // resizing are recorded and replayed as in the game.
+    float Pump(Window& window, int frame, bool toInput = true);
 
     // After the last frame: ends the recording, and says on std::cerr what
     // of a replay was left unplayed.
@@ -51,6 +53,7 @@ private:
     std::string replayFile;
     std::shared_ptr<const InputRecording> replay;
     std::size_t nextReplayed = 0;
+    bool delivering = true;  // input events reach the input module in this pump
     bool replayEndReported = false;
     int frame = 0;
 };
