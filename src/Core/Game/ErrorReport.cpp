@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <regex>
 #include <system_error>
 
 namespace Tarn {
@@ -28,6 +27,41 @@ void FindLocation(std::string_view text, std::string& file, int& line)
     }
 }
 
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Whether text starts with a word "<name>.lua:<line>:".
+bool StartsWithPlace(std::string_view text)
+{
+    const std::string_view word = text.substr(0, text.find_first_of(" \t\n"));
+    const std::size_t lua = word.find(".lua:");
+    if (lua == std::string_view::npos) return false;
+    std::size_t end = lua + 5;
+    while (end < word.size() && IsDigit(word[end])) ++end;
+    return end > lua + 5 && end < word.size() && word[end] == ':';
+}
+
+// The traceback handler puts "<source>:<line>(<what> <name>) " in front of
+// the message; when the message names its own place, that only pushes it to
+// the right.
+std::string WithoutHandlerPlace(const std::string& message)
+{
+    const std::size_t colon = message.find(':');
+    if (colon == std::string::npos || message.find_first_of(" \t\n") < colon) return message;
+    std::size_t at = colon + 1;
+    if (at < message.size() && message[at] == '-') ++at;
+    const std::size_t digits = at;
+    while (at < message.size() && IsDigit(message[at])) ++at;
+    if (at == digits) return message;
+    if (at < message.size() && message[at] == '(') {
+        const std::size_t close = message.find(')', at);
+        if (close == std::string::npos || message.find('\n', at) < close) return message;
+        at = close + 1;
+    }
+    if (at >= message.size() || message[at] != ' ' || !StartsWithPlace(std::string_view(message).substr(at + 1)))
+        return message;
+    return message.substr(at + 1);
+}
+
 }  // namespace
 
 ErrorReport ErrorReport::Parse(const std::string& text)
@@ -38,10 +72,7 @@ ErrorReport ErrorReport::Parse(const std::string& text)
     while (!report.message.empty() && std::isspace(static_cast<unsigned char>(report.message.back())))
         report.message.pop_back();
     if (traceback != std::string::npos) report.traceback = text.substr(traceback);
-    // The handler's "where (what) " before a message that names its own place
-    // only pushes the message to the right.
-    static const std::regex where(R"(^\S+:-?\d+(\([^)\n]*\))? (?=\S+\.lua:\d+:))");
-    report.message = std::regex_replace(report.message, where, "", std::regex_constants::format_first_only);
+    report.message = WithoutHandlerPlace(report.message);
     FindLocation(report.message, report.file, report.line);
     // A long number is no line of a script.
     if (report.line <= 0) report.file.clear();

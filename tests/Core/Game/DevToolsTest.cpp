@@ -105,6 +105,8 @@ TEST(ErrorReportTest, TakesTheFailureApart)
          "lib/util.lua:12: attempt to index a nil value", "lib/util.lua", 12, true},
         {"main.lua:2: '=' expected near 'x'", "main.lua:2: '=' expected near 'x'", "main.lua", 2, false},
         {"main.lua is missing", "main.lua is missing", "", 0, false},
+        {"main.lua:3(global Update) Runtime error\nstack traceback:", "main.lua:3(global Update) Runtime error", "", 0,
+         true},
         {"main.lua defines no function Draw: ...", "main.lua defines no function Draw: ...", "", 0, false},
         {"x.lua:99999999999999: huge", "x.lua:99999999999999: huge", "", 0, false},
         {"", "", "", 0, false},
