@@ -67,9 +67,9 @@ struct Layout {
 bool Game::ShowDeveloperErrorView(const std::string& text)
 {
     const ErrorReport report = ErrorReport::Parse(text);
-    const BuiltInFont messageFont(messageSize);
-    const BuiltInFont sourceFont(sourceSize);
-    const BuiltInFont tracebackFont(tracebackSize);
+    const Font& messageFont = BuiltInFont(messageSize);
+    const Font& sourceFont = BuiltInFont(sourceSize);
+    const Font& tracebackFont = BuiltInFont(tracebackSize);
     int failingIndex = -1;
     const std::vector<std::string> source = SourceLines(report, failingIndex);
     const std::wstring heading = WidenText("Error");

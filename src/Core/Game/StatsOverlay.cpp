@@ -26,7 +26,7 @@ float Milliseconds(float seconds) { return seconds * 1000.0f; }
 
 }  // namespace
 
-StatsOverlay::StatsOverlay() : font(fontSize) {}
+StatsOverlay::StatsOverlay() : font(BuiltInFont(fontSize)) {}
 
 void StatsOverlay::Draw(int windowWidth, const FrameStats& stats)
 {

@@ -20,7 +20,7 @@ public:
     void Draw(int windowWidth, const FrameStats& stats);
 
 private:
-    BuiltInFont font;
+    const Font& font;
     PrimitiveRenderer primitives;
     QuadRenderer quads;
     std::wstring text;  // reused from frame to frame
