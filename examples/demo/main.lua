@@ -64,7 +64,14 @@ local function TakeRoute()
   RequestRoute(unit.route[last - 1], unit.route[last], unit.target % #corners + 1)
 end
 
-function Init()
+-- In developer mode (tarn --dev) a saved script restarts the game; the plain
+-- data Reloading returns comes back as Init's argument, so the player stays
+-- where it was while you edit. A normal start passes nothing.
+function Reloading()
+  return { player = player.Save() }
+end
+
+function Init(kept)
   G:Rename("Tarn demo")
   Tarn.IO:AddArchive("assets.pak")
   for _, name in ipairs({ "walker", "star", "sky", "wipe", "wall" }) do
@@ -75,7 +82,8 @@ function Init()
   Tarn.Debug("Tarn demo: " .. #Tarn.IO:GetFiles("gfx/") .. " pictures from assets.pak")
   BuildArena()
   RequestRoute(unit.x, unit.y, 2)
-  player.Init({ image = art.walker, arena = arena, tile = TILE, top = TOP, column = 12, row = 8 })
+  player.Init({ image = art.walker, arena = arena, tile = TILE, top = TOP, column = 12, row = 8 },
+              kept and kept.player)
   sound.Init()
 end
 

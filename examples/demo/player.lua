@@ -23,12 +23,19 @@ local function Fits(x, y)
 end
 
 -- setup: image (the walker strip), arena (rows of '#' and '.'), tile, top,
--- and the tile to start on (column, row counted from 0).
-function player.Init(setup)
+-- and the tile to start on (column, row counted from 0). saved: what Save
+-- gave before a reload, or nil.
+function player.Init(setup, saved)
   image, arena, tile, top = setup.image, setup.arena, setup.tile, setup.top
   player.x = (setup.column + 0.5) * tile
   player.y = top + (setup.row + 0.5) * tile
+  if saved then player.x, player.y, player.zoom, player.facing = saved.x, saved.y, saved.zoom, saved.facing end
   smallFont = G:LoadFont("fonts/DejaVuSerif-Bold.ttf", 16)
+end
+
+-- Plain data to carry across a developer-mode reload.
+function player.Save()
+  return { x = player.x, y = player.y, zoom = player.zoom, facing = player.facing }
 end
 
 function player.Update(dt)

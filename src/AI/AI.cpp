@@ -43,6 +43,13 @@ void AI::DeletePath(int id)
     paths.Remove(id);
 }
 
+void AI::Reset()
+{
+    DeleteAllPaths();
+    paths.Reset();
+    map = TileMap();
+}
+
 void AI::DeleteAllPaths()
 {
     // Cancel everything first so queued and running searches end together.

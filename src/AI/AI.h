@@ -35,6 +35,10 @@ public:
     void DeletePath(int id);
     void DeleteAllPaths();
 
+    // Back to the state of a new module (a game restarted in developer mode):
+    // every path job ends, the map is emptied and ids count from 1 again.
+    void Reset();
+
 private:
     TileMap map;
     // Declared before the jobs: the workers outlive every job they may run.

@@ -2,6 +2,7 @@
 
 #include "AudioDevice.h"
 #include "Filesystem.h"
+#include "Warnings.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Listener.hpp>
@@ -68,18 +69,55 @@ Audio::Output* Audio::OpenOutput()
     return output ? &*output : nullptr;
 }
 
-int Audio::LoadSound(const std::string& path)
+bool Audio::Decode(const std::string& path, std::unique_ptr<sf::SoundBuffer>& buffer)
 {
     const File file = Filesystem::Instance().Open(path);
-    if (!file.IsValid()) return 0;
-    std::unique_ptr<sf::SoundBuffer> buffer;
+    if (!file.IsValid()) {
+        Warnings::MissingFile("LoadSound", path);
+        return false;
+    }
     if (OpenOutput() != nullptr) {
         buffer = std::make_unique<sf::SoundBuffer>();
-        if (!buffer->loadFromMemory(file.data.data(), file.data.size())) return 0;
-    } else if (!Decodes(file)) {
-        return 0;
+        return buffer->loadFromMemory(file.data.data(), file.data.size());
     }
-    return soundBuffers.Add(std::move(buffer));
+    buffer.reset();
+    return Decodes(file);
+}
+
+int Audio::LoadSound(const std::string& path)
+{
+    std::unique_ptr<sf::SoundBuffer> buffer;
+    if (!Decode(path, buffer)) return 0;
+    const int id = soundBuffers.Add(std::move(buffer));
+    soundFiles.emplace(id, path);
+    return id;
+}
+
+bool Audio::ReloadFiles(const std::function<bool(const std::string&)>& changed)
+{
+    bool reloaded = false;
+    for (const auto& [id, path] : soundFiles) {
+        if (!changed(path)) continue;
+        reloaded = true;
+        std::unique_ptr<sf::SoundBuffer> buffer;
+        if (!Decode(path, buffer)) continue;
+        const std::unique_ptr<sf::SoundBuffer> old = soundBuffers.Replace(id, std::move(buffer));
+        if (output && old) output->voices.StopAll(*old);
+    }
+    return reloaded;
+}
+
+void Audio::Reset()
+{
+    StopMusic();
+    if (output) soundBuffers.ForEach([this](const sf::SoundBuffer& buffer) { output->voices.StopAll(buffer); });
+    soundBuffers.Reset();
+    soundFiles.clear();
+    SetSoundVolume(100);
+    SetMusicVolume(100);
+    SetGlobalVolume(100);
+    SetListenerPosition(0, 0, 0);
+    SetListenerTarget(0, 0, -1);
 }
 
 void Audio::DeleteSound(int id)
@@ -87,6 +125,7 @@ void Audio::DeleteSound(int id)
     const sf::SoundBuffer* buffer = soundBuffers.Find(id);
     if (output && buffer != nullptr) output->voices.StopAll(*buffer);
     soundBuffers.Remove(id);
+    soundFiles.erase(id);
 }
 
 int Audio::PlaySound(int id, bool loop) { return Play(id, loop, std::nullopt); }
@@ -112,7 +151,10 @@ void Audio::PlayMusic(const std::string& path, bool loop)
 {
     if (output) output->music.Stop();
     File file = Filesystem::Instance().Open(path);
-    if (!file.IsValid()) return;
+    if (!file.IsValid()) {
+        Warnings::MissingFile("PlayMusic", path);
+        return;
+    }
     if (Output* open = OpenOutput()) open->music.Play(std::move(file), loop, musicVolume);
 }
 

@@ -18,6 +18,8 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +81,13 @@ public:
     void SetVoicePitch(int voice, double pitch);
     // False for indices that name no voice, and without a sound device.
     bool IsVoicePlaying(int voice) const;
+    // Developer mode: back to the state of a new module (a restarted game):
+    // everything stops, every sound is freed and ids count from 1 again.
+    void Reset();
+    // Loads again every sound whose file the predicate names, under the
+    // same id (its voices stop); one that no longer decodes stays as it was.
+    // True when a sound was loaded from such a file.
+    bool ReloadFiles(const std::function<bool(const std::string&)>& changed);
 
 private:
     // What plays, once the device is open.
@@ -90,10 +99,15 @@ private:
 
     // The output, opened on first use; null when there is no sound device.
     Output* OpenOutput();
+    // The sound in the file, decoded into buffer (left null without a sound
+    // device); false when the file is missing or does not decode.
+    bool Decode(const std::string& path, std::unique_ptr<sf::SoundBuffer>& buffer);
     int Play(int id, bool loop, const std::optional<sf::Vector3f>& position);
 
     // Empty entries stand for sounds loaded while there is no sound device.
     HandleTable<sf::SoundBuffer> soundBuffers;
+    // The file each sound was loaded from, for ReloadFiles.
+    std::map<int, std::string> soundFiles;
     // After the buffers: its voices stop before the buffers go.
     std::optional<Output> output;
     float soundVolume = 100;

@@ -6,6 +6,8 @@
 
 #include <SFML/Window/GlResource.hpp>
 
+#include <map>
+
 namespace Tarn {
 
 bool Font::LoadFromMemory(const std::uint8_t* data, int size, int pixelSize)
@@ -20,6 +22,11 @@ bool Font::LoadFromMemory(const std::uint8_t* data, int size, int pixelSize)
     return true;
 }
 
+bool Font::LoadBuiltIn(int pixelSize)
+{
+    return LoadFromMemory(defaultFontData, static_cast<int>(defaultFontSize), pixelSize);
+}
+
 const Glyph& Font::GetGlyph(unsigned code) const
 {
     const unsigned index = code - static_cast<unsigned>(firstChar);
@@ -31,20 +38,24 @@ namespace {
 // SFML frees its shared OpenGL context, and with it every texture, when its
 // last window is gone; being a resource of its own keeps the atlas alive
 // across windows.
-class DefaultFont : sf::GlResource {
+class BuiltInFont : sf::GlResource {
 public:
-    DefaultFont() { font.LoadFromMemory(defaultFontData, static_cast<int>(defaultFontSize), 32); }
+    explicit BuiltInFont(int pixelSize) { font.LoadBuiltIn(pixelSize); }
     Font font;
 };
 
 }  // namespace
 
-const Font& Font::GetDefault()
+const Font& Font::GetDefault() { return GetBuiltIn(32); }
+
+const Font& Font::GetBuiltIn(int pixelSize)
 {
     // Never destroyed: the last OpenGL context may be gone before static
-    // destructors run; the driver frees the atlas with it.
-    static const DefaultFont* const defaultFont = new DefaultFont();
-    return defaultFont->font;
+    // destructors run; the driver frees the atlases with it.
+    static auto* const baked = new std::map<int, const BuiltInFont*>();
+    const BuiltInFont*& font = (*baked)[pixelSize];
+    if (font == nullptr) font = new BuiltInFont(pixelSize);
+    return font->font;
 }
 
 int Font::MeasureWidth(std::wstring_view text) const

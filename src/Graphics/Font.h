@@ -23,6 +23,8 @@ public:
     // too large for every glyph, the load succeeds and the glyphs that did
     // not fit draw nothing and do not advance. Size 0 gives empty glyphs.
     bool LoadFromMemory(const std::uint8_t* data, int size, int pixelSize);
+    // The built-in face (DejaVu Sans) at a pixel size.
+    bool LoadBuiltIn(int pixelSize);
 
     // The glyph of a code; an all-zero glyph for codes outside the table.
     const Glyph& GetGlyph(unsigned code) const;
@@ -30,6 +32,9 @@ public:
     // The built-in font (DejaVu Sans at 32 pixels), baked on first use, so a
     // current OpenGL context must exist then. It lives until the process ends.
     static const Font& GetDefault();
+    // The built-in face at another pixel size, for the engine's own views;
+    // baked on first use and kept, as the default font is.
+    static const Font& GetBuiltIn(int pixelSize);
 
     // Width of the widest line: the sum of its advances, a tab counting as
     // four spaces. Overhangs and any scale are not included.

@@ -1,10 +1,10 @@
 #include "Graphics.h"
 
 #include "DecodedPicture.h"
-#include "DefaultFontData.h"
 #include "Saturate.h"
 
 #include "Filesystem.h"
+#include "Warnings.h"
 #include "WideText.h"
 #include "Window.h"
 
@@ -25,10 +25,14 @@ namespace {
 // when the file is missing or its bytes are refused. The file's bytes are
 // freed before the caller stores the texture.
 template <typename T, typename... Settings>
-std::unique_ptr<T> LoadTexture(std::unique_ptr<T> texture, const std::string& path, Settings... settings)
+std::unique_ptr<T> LoadTexture(std::string_view call, std::unique_ptr<T> texture, const std::string& path,
+                               Settings... settings)
 {
     const File file = Filesystem::Instance().Open(path);
-    if (!file.IsValid()) return nullptr;
+    if (!file.IsValid()) {
+        Warnings::MissingFile(call, path);
+        return nullptr;
+    }
     if (!texture->LoadFromMemory(file.data.data(), file.GetSize(), settings...)) return nullptr;
     return texture;
 }
@@ -66,6 +70,24 @@ void Graphics::EndFrame()
     quads.End();
     primitives.End();
     batchMode = BatchMode::None;
+}
+
+void Graphics::Present()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration duration) { return std::chrono::duration<float>(duration).count(); };
+    const Clock::time_point start = Clock::now();
+    EndFrame();
+    window->Display();
+    const Clock::time_point end = Clock::now();
+    frameStats.presentTime = seconds(end - start);
+    if (lastPresent != Clock::time_point()) frameStats.AddFrame(seconds(end - lastPresent));
+    lastPresent = end;
+    const RenderStats now{quads.GetStats().drawCalls + primitives.GetStats().drawCalls, 0,
+                          quads.GetStats().textureSwitches};
+    frameStats.drawCalls = static_cast<int>(now.drawCalls - statsAtLastPresent.drawCalls);
+    frameStats.imageSwitches = static_cast<int>(now.textureSwitches - statsAtLastPresent.textureSwitches);
+    statsAtLastPresent = now;
 }
 
 void Graphics::UseQuads()
@@ -123,9 +145,16 @@ int Graphics::AddImage(std::unique_ptr<Image> image)
     return images.Add(std::move(image));
 }
 
+std::unique_ptr<Image> Graphics::ReadImage(const std::string& path)
+{
+    return LoadTexture("LoadImage", std::make_unique<Image>(shareImages ? &atlas : nullptr), path);
+}
+
 int Graphics::LoadImage(const std::string& path)
 {
-    return AddImage(LoadTexture(std::make_unique<Image>(shareImages ? &atlas : nullptr), path));
+    const int handle = AddImage(ReadImage(path));
+    if (handle != 0) imageFiles.emplace(handle, path);
+    return handle;
 }
 
 int Graphics::CreateImage(int width, int height)
@@ -150,16 +179,58 @@ void Graphics::DeleteImage(int handle)
 {
     Image* image = images.Find(handle);
     if (image == nullptr) return;
-    quads.ForgetTexture(*image);
-    DropSharedCopy(*image);
-    if (lastFound.handle == handle) lastFound = {};
+    ForgetImage(*image);
     images.Remove(handle);
+    imageFiles.erase(handle);
+}
+
+void Graphics::ForgetImage(Image& image)
+{
+    quads.ForgetTexture(image);
+    DropSharedCopy(image);
+    lastFound = {};
+}
+
+void Graphics::Reset()
+{
+    EndFrame();
+    images.ForEach([this](Image& image) { ForgetImage(image); });
+    images.Reset();
+    imageFiles.clear();
+    fonts.ForEach([this](const Font& font) { quads.ForgetTexture(font); });
+    fonts.Reset();
+    fontFiles.clear();
+    ResetDrawState();
+}
+
+bool Graphics::ReloadFiles(const std::function<bool(const std::string&)>& changed)
+{
+    EndFrame();
+    bool reloaded = false;
+    for (const auto& [handle, path] : imageFiles) {
+        if (!changed(path)) continue;
+        reloaded = true;
+        std::unique_ptr<Image> image = ReadImage(path);
+        if (!image) continue;
+        ForgetImage(*images.Replace(handle, std::move(image)));
+    }
+    for (const auto& [handle, file] : fontFiles) {
+        if (!changed(file.first)) continue;
+        reloaded = true;
+        std::unique_ptr<Font> font = LoadTexture("LoadFont", std::make_unique<Font>(), file.first, file.second);
+        if (!font) continue;
+        quads.ForgetTexture(*fonts.Replace(handle, std::move(font)));
+    }
+    return reloaded;
 }
 
 void Graphics::DrawImage(int handle, int x, int y)
 {
     const Image* image = FindImage(handle);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+        Warnings::UnknownHandle("DrawImage", "image", handle);
+        return;
+    }
     UseQuads();
     quads.DrawImage(*image, x, y, sourceRect, color);
     ResetDrawState();
@@ -168,7 +239,10 @@ void Graphics::DrawImage(int handle, int x, int y)
 void Graphics::DrawQuad(int handle, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
     const Image* image = FindImage(handle);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+        Warnings::UnknownHandle("DrawQuad", "image", handle);
+        return;
+    }
     UseQuads();
     const int corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
     quads.DrawQuad(*image, corners, sourceRect, color);
@@ -178,7 +252,10 @@ void Graphics::DrawQuad(int handle, int x1, int y1, int x2, int y2, int x3, int 
 void Graphics::DrawParallax(int handle, int x, int y, int width, int height, int offsetX, int offsetY)
 {
     Image* image = FindImage(handle);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+        Warnings::UnknownHandle("DrawParallax", "image", handle);
+        return;
+    }
     // The own texture repeats from now on, which the shared copy's clamped
     // border cannot show.
     DropSharedCopy(*image);
@@ -190,7 +267,10 @@ void Graphics::DrawParallax(int handle, int x, int y, int width, int height, int
 void Graphics::DrawTransition(int handle, float threshold)
 {
     const Image* image = FindImage(handle);
-    if (image == nullptr) return;
+    if (image == nullptr) {
+        Warnings::UnknownHandle("DrawTransition", "image", handle);
+        return;
+    }
     UseQuads();
     quads.DrawTransition(*image, window->GetWidth(), window->GetHeight(), threshold);
     ResetDrawState();
@@ -233,7 +313,9 @@ int Graphics::GetImageHeight(int handle) const
 int Graphics::LoadFont(const std::string& path, int size)
 {
     if (size < 0) return 0;
-    return AddFont(LoadTexture(std::make_unique<Font>(), path, size));
+    const int handle = AddFont(LoadTexture("LoadFont", std::make_unique<Font>(), path, size));
+    if (handle != 0) fontFiles.emplace(handle, std::make_pair(path, size));
+    return handle;
 }
 
 int Graphics::AddFont(std::unique_ptr<Font> font)
@@ -248,21 +330,24 @@ void Graphics::DeleteFont(int handle)
     if (font == nullptr) return;
     quads.ForgetTexture(*font);
     fonts.Remove(handle);
+    fontFiles.erase(handle);
 }
 
 void Graphics::DrawText(std::string_view text, int x, int y, int handle)
 {
     UseQuads();
-    const Font& font = DrawingFont(handle);
+    const Font& font = DrawingFont("DrawText", handle);
     WidenText(text, wideText);
     quads.DrawText(wideText, font, x, y, color);
     ResetDrawState();
 }
 
-const Font& Graphics::DrawingFont(int handle) const
+const Font& Graphics::DrawingFont(std::string_view call, int handle) const
 {
     const Font* chosen = fonts.Find(handle);
-    return chosen != nullptr ? *chosen : Font::GetDefault();
+    if (chosen != nullptr) return *chosen;
+    if (handle != 0) Warnings::UnknownHandle(call, "font", handle);
+    return Font::GetDefault();
 }
 
 const Font* Graphics::MeasuringFont(int handle)
@@ -342,7 +427,10 @@ void Graphics::SetFullscreen(bool enabled)
 void Graphics::SetIcon(const std::string& path)
 {
     const File file = Filesystem::Instance().Open(path);
-    if (!file.IsValid()) return;
+    if (!file.IsValid()) {
+        Warnings::MissingFile("SetIcon", path);
+        return;
+    }
     // Any side is fine (the window scales big icons down); the pixel budget
     // still keeps a small file from decoding to gigabytes.
     const DecodedPicture picture(file.data.data(), file.GetSize(), INT_MAX);
@@ -361,7 +449,7 @@ int Graphics::GetHeight() const { return window->GetHeight(); }
 int Graphics::LoadDefaultFont(int size)
 {
     auto font = std::make_unique<Font>();
-    if (!font->LoadFromMemory(defaultFontData, static_cast<int>(defaultFontSize), size)) return 0;
+    if (!font->LoadBuiltIn(size)) return 0;
     return AddFont(std::move(font));
 }
 
@@ -377,7 +465,7 @@ void Graphics::DrawTextBox(std::string_view text, int x, int y, int width, std::
     const std::optional<TextAlign> alignment = ParseTextAlign(align);
     if (!alignment) throw std::invalid_argument("DrawTextBox: align must be \"left\", \"center\" or \"right\"");
     UseQuads();
-    const Font& font = DrawingFont(handle);
+    const Font& font = DrawingFont("DrawTextBox", handle);
     WrapInto(text, width, font);
     const std::wstring_view wide = wideText;
     int lineY = y;

@@ -6,6 +6,7 @@
 
 #include "Color.h"
 #include "Font.h"
+#include "FrameStats.h"
 #include "HandleTable.h"
 #include "IScriptModule.h"
 #include "Image.h"
@@ -14,6 +15,9 @@
 #include "ShapeGeometry.h"
 #include "TextWrap.h"
 
+#include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,6 +40,9 @@ public:
 
     // Draws what is pending; called by the game loop after Draw.
     void EndFrame();
+    // The end of a frame in the game loop: draws what is pending, presents
+    // it and counts the frame in the stats.
+    void Present();
 
     void SwapBuffers();
     void Close();
@@ -69,6 +76,10 @@ public:
     void SetWindow(const std::string& title, int width, int height, bool fullscreen);
     int GetWidth() const;
     int GetHeight() const;
+    // What the last frames cost (see FrameStats).
+    FrameStats GetStats() const { return frameStats; }
+    // For the game, which measures the script's part.
+    FrameStats& GetFrameStats() { return frameStats; }
 
     // The built-in face at a pixel size, as a new font handle; 0 where
     // LoadFont would give 0 (a negative size).
@@ -104,6 +115,15 @@ public:
     // reference the shortcuts are checked against.
     void UseShortcuts(bool on);
 
+    // Developer mode: back to the state of a new module (a restarted game):
+    // every image and font is freed, handles count from 1 again, the draw
+    // state is the default one. The window stays as it is.
+    void Reset();
+    // Loads again every image and font whose file the predicate names, under
+    // the same handle; one that no longer decodes stays as it was. True when
+    // an image or font was loaded from such a file.
+    bool ReloadFiles(const std::function<bool(const std::string&)>& changed);
+
     // Draw calls handed to OpenGL so far, both renderers together.
     long long GetDrawCalls() const { return quads.GetStats().drawCalls + primitives.GetStats().drawCalls; }
 
@@ -113,14 +133,18 @@ private:
     Image* FindImage(int handle) const;
     // Adds an image to the table and gives its handle.
     int AddImage(std::unique_ptr<Image> image);
+    // Decodes an image file into a new image (null when that fails).
+    std::unique_ptr<Image> ReadImage(const std::string& path);
+    // Frees what the renderers and the atlas keep of an image that goes.
+    void ForgetImage(Image& image);
     // Frees an image's shared copy once what is queued from its page is drawn.
     void DropSharedCopy(Image& image);
     // The font a measurement uses: the default one for 0 and below, none
     // for a positive handle not in the table.
     const Font* MeasuringFont(int handle);
     // The font a draw uses: the table's, or the built-in one for 0 and
-    // handles not in the table.
-    const Font& DrawingFont(int handle) const;
+    // handles not in the table (which developer mode warns of, naming call).
+    const Font& DrawingFont(std::string_view call, int handle) const;
     int AddFont(std::unique_ptr<Font> font);
     // Wraps the text, converted to wideText, into textLines.
     void WrapInto(std::string_view text, int width, const Font& font);
@@ -143,6 +167,9 @@ private:
     bool shareImages = true;  // with the shortcuts
     HandleTable<Image> images;
     HandleTable<Font> fonts;
+    // Where images and fonts were loaded from (and at which size), for ReloadFiles.
+    std::map<int, std::string> imageFiles;
+    std::map<int, std::pair<std::string, int>> fontFiles;
     QuadRenderer quads;
     PrimitiveRenderer primitives;
     BatchMode batchMode = BatchMode::None;
@@ -154,6 +181,9 @@ private:
     mutable Found lastFound;
     // Rotation or scale differ from the identity.
     bool transformed = false;
+    FrameStats frameStats;
+    std::chrono::steady_clock::time_point lastPresent;
+    RenderStats statsAtLastPresent;
     // Text converted for layout; its storage is reused from call to call.
     std::wstring wideText;
     // Width of the lines and outlines of the next draw call.

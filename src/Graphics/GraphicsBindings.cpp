@@ -1,9 +1,40 @@
 #include "Binding.h"
 #include "Graphics.h"
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace Tarn {
+
+// Tarn.Graphics:GetStats() gives a table of named figures.
+void Push(lua_State* L, const FrameStats& stats)
+{
+    const std::pair<const char*, double> figures[] = {
+        {"fps", stats.Fps()},
+        {"frameTime", stats.FrameTime(0)},
+        {"updateTime", stats.updateTime},
+        {"drawTime", stats.drawTime},
+        {"presentTime", stats.presentTime},
+        {"drawCalls", stats.drawCalls},
+        {"imageSwitches", stats.imageSwitches},
+        {"luaMemory", stats.luaMemory},
+        {"collectorTime", stats.collectorTime},
+    };
+    lua_createtable(L, 0, static_cast<int>(std::size(figures)) + 1);
+    for (const auto& [name, value] : figures) {
+        lua_pushnumber(L, value);
+        lua_setfield(L, -2, name);
+    }
+    // Oldest first, the last frame last.
+    const int count = stats.FrameCount();
+    lua_createtable(L, count, 0);
+    for (int i = 0; i < count; ++i) {
+        lua_pushnumber(L, stats.FrameTime(count - 1 - i));
+        lua_rawseti(L, -2, i + 1);
+    }
+    lua_setfield(L, -2, "frameTimes");
+}
 
 namespace {
 
@@ -79,6 +110,7 @@ void Graphics::Register(lua_State* L)
         {"DrawPolygon", &DrawPolygonCall, polygonParameters, std::size(polygonParameters)},
         Bind<&Graphics::SetLineWidth>("SetLineWidth"),
         Bind<&Graphics::SetVSync>("SetVSync"),
+        Bind<&Graphics::GetStats>("GetStats"),
     };
     Binding::PublishModule(L, "Graphics", *this, methods);
 }

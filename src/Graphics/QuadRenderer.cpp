@@ -62,6 +62,7 @@ void QuadRenderer::UseTexture(const Texture& texture, bool smooth)
 {
     if (boundTexture == texture.GetName() && boundSmooth == smooth) return;
     Flush();
+    ++stats.textureSwitches;
     texture.Bind();
     texture.UseFilter(smooth);
     boundTexture = texture.GetName();

@@ -6,6 +6,7 @@ namespace Tarn {
 struct RenderStats {
     long long drawCalls = 0;
     long long vertices = 0;
+    long long textureSwitches = 0;
 };
 
 }  // namespace Tarn

@@ -2,6 +2,7 @@
 
 #include "ArchiveFormat.h"
 #include "Filesystem.h"
+#include "Warnings.h"
 
 #include <iostream>
 
@@ -50,6 +51,7 @@ std::optional<std::string> IO::ReadFile(const std::string& path) const
 {
     // Found files carry their name, even when they hold no bytes.
     const File file = Filesystem::Instance().Open(path);
+    if (file.name.empty()) Warnings::MissingFile("ReadFile", path);
     if (file.name.empty() || ArchiveFormat::IsFolderName(file.name)) return std::nullopt;
     return std::string(file.data.begin(), file.data.end());
 }

@@ -52,6 +52,28 @@ TEST_F(AudioTest, IdsCountSuccessfulLoadsAndAreNeverReused)
     EXPECT_EQ(audio.PlaySound(0, false), 0);
 }
 
+TEST_F(AudioTest, DeveloperReloadKeepsIdsAndResetStartsAfresh)
+{
+    const std::string path = Tone("a.wav", 0.2);
+    ASSERT_EQ(audio.LoadSound(path), 1);
+    ASSERT_EQ(audio.LoadSound(Tone("b.wav")), 2);
+    ASSERT_EQ(audio.PlaySound(1, true), 0) << "a looping voice of the old sound";
+    const auto isA = [&path](const std::string& loaded) { return loaded == path; };
+    // A new sound under the same id; the old one's voice stops before it goes.
+    files.Write("a.wav", ToneWav(0.5, 0.3));
+    EXPECT_TRUE(audio.ReloadFiles(isA));
+    EXPECT_EQ(audio.PlaySound(2, false), 0) << "the looping voice is free again";
+    EXPECT_EQ(audio.PlaySound(1, false), 1) << "id 1 still names a sound";
+    EXPECT_FALSE(audio.ReloadFiles([](const std::string&) { return false; }));
+    // A file caught half-written leaves the sound as it was.
+    files.Write("a.wav", "RIFF half written");
+    EXPECT_TRUE(audio.ReloadFiles(isA));
+    EXPECT_EQ(audio.PlaySound(1, false), 2);
+
+    audio.Reset();
+    EXPECT_EQ(audio.LoadSound(Tone("c.wav")), 1) << "ids count from 1 again";
+}
+
 TEST_F(AudioTest, FormatsThatDecode)
 {
     struct Case {

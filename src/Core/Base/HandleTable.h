@@ -4,7 +4,8 @@
 // are never reused, so a stale handle can never name a newer object; 0 is
 // never a handle, which leaves it to mean failure. An entry may hold no
 // object (a sound loaded while there is no sound device): its handle still
-// counts as taken.
+// counts as taken. Only Reset, for a game started again from scratch, counts
+// from 1 again.
 
 #include <map>
 #include <memory>
@@ -33,7 +34,24 @@ public:
     // Destroys the object; handles that name none are ignored.
     void Remove(int handle) { entries.erase(handle); }
 
+    // Puts object under a handle that already names an entry and gives back
+    // the one it held, for the caller to let go of; handles that name none
+    // are ignored (object is given back).
+    std::unique_ptr<T> Replace(int handle, std::unique_ptr<T> object)
+    {
+        const auto found = entries.find(handle);
+        if (found == entries.end()) return object;
+        std::swap(found->second, object);
+        return object;
+    }
+
     void Clear() { entries.clear(); }
+    // Empty, with handles counting from 1 again.
+    void Reset()
+    {
+        entries.clear();
+        lastHandle = 0;
+    }
     bool Empty() const { return entries.empty(); }
 
     // Calls visit(T&) for every object, in handle order.

@@ -23,6 +23,14 @@ bool ParseSeconds(std::string_view text, double& seconds)
     return error == std::errc() && stop == end && std::isfinite(seconds) && seconds > 0;
 }
 
+// Stores a file name option; an empty name is refused.
+template <std::string RunOptions::*field>
+bool StoreFileName(CommandLine& line, std::string_view value)
+{
+    line.options.*field = value;
+    return !value.empty();
+}
+
 // One command-line option: what it is called, what it takes, what it does and
 // how it is explained. Parsing and the usage text both read this table, so an
 // option cannot be accepted without being documented, or the other way round.
@@ -46,15 +54,20 @@ constexpr Option options[] = {
     {"--exit-on-error", "", "", "after a script error, print it and exit with code 2",
      [](CommandLine& line, std::string_view) { return line.options.exitOnError = true; }, "", true},
     {"--screenshot", "", "FILE", "when the program ends, save the last presented frame\nas a PNG",
-     [](CommandLine& line, std::string_view value) {
-         line.options.screenshot = value;
-         return !value.empty();
-     },
-     "--screenshot needs a file name", true},
+     StoreFileName<&RunOptions::screenshot>, "--screenshot needs a file name", true},
     {"--fixed-dt", "", "S",
      "every Update receives exactly S seconds as dt: with\n--frames and --screenshot, runs repeat exactly",
      [](CommandLine& line, std::string_view value) { return ParseSeconds(value, line.options.fixedDt); },
      "--fixed-dt needs a number of seconds greater than 0", true},
+    {"--dev", "", "",
+     "developer mode: reload the game when its files change, a\nreadable error view, warnings on the standard "
+     "error\nstream, a stats overlay (F12)",
+     [](CommandLine& line, std::string_view) { return line.options.developerMode = true; }, "", false},
+    {"--record", "", "FILE", "write every input event the game receives, with its\nframe, into FILE",
+     StoreFileName<&RunOptions::recordFile>, "--record needs a file name", true},
+    {"--replay", "", "FILE",
+     "play the input recorded in FILE instead of the window's\n(with --fixed-dt, --frames and --screenshot: a test)",
+     StoreFileName<&RunOptions::replayFile>, "--replay needs a file name", true},
     {"--help", "-h", "", "show this text",
      [](CommandLine& line, std::string_view) {
          line.action = CommandLine::Action::Help;

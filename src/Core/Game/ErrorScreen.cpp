@@ -29,8 +29,8 @@ void Game::ShowErrorScreen(const std::string& message)
     const std::wstring heading = WidenText("Error");
     const std::wstring text = WidenText(message);
     while (window.IsOpen()) {
-        // No handler: keys and mouse buttons are dropped; closing and resizing still work.
-        window.ProcessEvents(nullptr);
+        // Keys and mouse buttons are dropped; closing and resizing still work.
+        inputChannel.Pump(window, framesRun + 1, false);
         window.Clear(228, 65, 69);
         primitives.Begin(Blending::Off);
         primitives.DrawRectangle({10, 10, window.GetWidth() - 20, 50}, bandColor, true, 1.0f);

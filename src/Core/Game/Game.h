@@ -7,9 +7,13 @@
 #include "Graphics.h"
 #include "IO.h"
 #include "Input.h"
+#include "InputChannel.h"
+#include "Reloader.h"
 #include "RunOptions.h"
 #include "Window.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,9 @@ protected:
     // After a script failure, before the error screen: the script is never
     // called again, so what it holds (its memory above all) can go.
     virtual void EndScript() = 0;
+    // Developer mode, before Init runs again after a change: forgets what
+    // the last run made (images, fonts, sounds, archives it added).
+    virtual void Restart();
 
     std::vector<std::string> args;
     Window window;
@@ -48,13 +55,25 @@ protected:
     Audio audio;
 
 private:
+    // One run of the script: Init, then frames until the window closes, a
+    // failure is shown, or (developer mode) a change asks for a restart.
+    RunResult Play();
     // The red screen with the failure text, until the window closes (ErrorScreen.cpp).
     void ShowErrorScreen(const std::string& message);
     // Counts a finished frame; past the frame limit the window is asked to close.
     void CountFrame();
+    // Developer mode's error view (DeveloperErrorView.cpp): until the window
+    // closes (false) or a file of the game changes (true).
+    bool ShowDeveloperErrorView(const std::string& message);
 
     RunOptions options;
+    // Between the window and the input module: window events or a replay.
+    InputChannel inputChannel{input, options};
     int framesRun = 0;
+    // Developer mode only.
+    std::unique_ptr<Reloader> reloader;
+    std::size_t startArchives = 0;  // the archives the game started with
+    bool restartWanted = false;
 };
 
 }  // namespace Tarn

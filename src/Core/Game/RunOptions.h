@@ -1,9 +1,12 @@
 #pragma once
 // Settings from the command line that change how the game loop runs.
 
+#include <memory>
 #include <string>
 
 namespace Tarn {
+
+struct InputRecording;
 
 struct RunOptions {
     int frameLimit = 0;        // > 0: end the loop after this many frames
@@ -16,6 +19,11 @@ struct RunOptions {
     // The game's folder, archive or program name: where its saves go unless
     // it names another identity.
     std::string gameName;
+    bool developerMode = false;  // live reload, the developer error view, warnings, the stats overlay
+    std::string recordFile;      // where to record the input the game receives, if anywhere
+    std::string replayFile;      // the recording to play instead of the window's input, if any
+    // The replay file as read by OpenInputFiles (InputChannel.h).
+    std::shared_ptr<const InputRecording> replay;
 };
 
 }  // namespace Tarn

@@ -3,7 +3,10 @@
 #include "AI.h"
 #include "Exceptions.h"
 #include "Filesystem.h"
+#include "KeyCodes.h"
+#include "Warnings.h"
 
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -12,7 +15,8 @@
 namespace Tarn {
 
 ScriptedGame::ScriptedGame(AI& ai, std::vector<std::string> args, RunOptions options)
-    : Game(std::move(args), options), ai(ai), entryScript(std::move(options.entryScript))
+    : Game(std::move(args), options), ai(ai), entryScript(std::move(options.entryScript)),
+      developerMode(options.developerMode)
 {
 }
 
@@ -35,31 +39,84 @@ void ScriptedGame::Init()
     const std::span<const std::string> arguments =
         args.size() > 2 ? std::span<const std::string>(args).subspan(2) : std::span<const std::string>();
     luaState.SetArguments(args.empty() ? std::string() : args[0], args.size() >= 2 ? args[1] : entryScript, arguments);
-    RunEntryScript();
-    if (!luaState.Call("Init")) throw RuntimeException(luaState.GetLastError());
+    entryScriptFailed = !RunEntryScript();
+    if (developerMode && !entryScriptFailed)
+        for (const char* callback : {"Init", "Update", "Draw"})
+            if (!luaState.IsFunction(callback)) Warnings::Once(entryScript + " defines no function " + callback);
+    const bool called = keptData.empty() ? luaState.Call("Init") : luaState.CallWithData("Init", keptData);
+    keptData.clear();
+    if (!called) throw Failure("Init");
 }
 
-void ScriptedGame::RunEntryScript()
+RuntimeException ScriptedGame::Failure(const std::string& callback) const
+{
+    if (!developerMode || entryScriptFailed || luaState.IsFunction(callback))
+        return RuntimeException(luaState.GetLastError());
+    return RuntimeException(entryScript + " defines no function " + callback +
+                            ": Tarn calls Init() once, then Update(dt) and Draw() in every frame");
+}
+
+void ScriptedGame::Restart()
+{
+    // The old state hands its plain data to the new one; a hook that fails
+    // costs the data, not the reload. A state closed after running out of
+    // memory has nothing to hand over.
+    if (luaState.Get() == nullptr) {
+        keptData.clear();
+    } else if (!luaState.CallForData("Reloading", keptData)) {
+        Warnings::Once("Reloading failed, the game starts afresh: " + luaState.GetLastError());
+        keptData.clear();
+    }
+    luaState.Open();
+    ai.Reset();
+    Game::Restart();
+}
+
+bool ScriptedGame::RunEntryScript()
 {
     // On disk the script is Lua's own file (its errors name the path as
     // given); otherwise it comes from the archive that holds it.
     std::error_code error;
-    if (std::filesystem::exists(entryScript, error)) {
-        luaState.DoFile(entryScript);
-        return;
-    }
+    if (std::filesystem::exists(entryScript, error)) return luaState.DoFile(entryScript);
     const File script = Filesystem::Instance().Open(entryScript);
-    luaState.DoBuffer({reinterpret_cast<const char*>(script.data.data()), script.data.size()}, "@" + script.name);
+    return luaState.DoBuffer({reinterpret_cast<const char*>(script.data.data()), script.data.size()},
+                             "@" + script.name);
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+float SecondsSince(Clock::time_point start) { return std::chrono::duration<float>(Clock::now() - start).count(); }
+
+}  // namespace
 
 void ScriptedGame::Update(double dt)
 {
-    if (!luaState.Call("Update", dt)) throw RuntimeException(luaState.GetLastError());
+    if (developerMode && input.IsPressed(KeyCodes::FromKey(sf::Keyboard::F12)))
+        overlay = overlay ? nullptr : std::make_unique<StatsOverlay>();
+    const Clock::time_point start = Clock::now();
+    if (!luaState.Call("Update", dt)) throw Failure("Update");
+    graphics.GetFrameStats().updateTime = SecondsSince(start);
 }
 
 void ScriptedGame::Draw()
 {
-    if (!luaState.Call("Draw")) throw RuntimeException(luaState.GetLastError());
+    FrameStats& stats = graphics.GetFrameStats();
+    Clock::time_point start = Clock::now();
+    if (!luaState.Call("Draw")) throw Failure("Draw");
+    stats.drawTime = SecondsSince(start);
+    if (developerMode) {
+        // A measured step of the collector, which otherwise runs unseen inside the script's allocations.
+        start = Clock::now();
+        if (!luaState.CollectStep()) throw RuntimeException(luaState.GetLastError());
+        stats.collectorTime = SecondsSince(start);
+    }
+    stats.luaMemory = luaState.GetMemoryKB();
+    if (overlay) {
+        graphics.EndFrame();
+        overlay->Draw(window.GetWidth(), stats);
+    }
 }
 
 void ScriptedGame::EndScript() { luaState.Close(); }

@@ -2,9 +2,12 @@
 // The game driven by a Lua entry script: its globals Init, Update(dt) and
 // Draw are called by the main loop; a failed call becomes a RuntimeException.
 
+#include "Exceptions.h"
 #include "Game.h"
 #include "LuaState.h"
+#include "StatsOverlay.h"
 
+#include <memory>
 #include <string>
 
 namespace Tarn {
@@ -22,16 +25,27 @@ protected:
     void Update(double dt) override;
     void Draw() override;
     void EndScript() override;
+    // Hands what the script's Reloading function returns to the next Init.
+    void Restart() override;
 
 private:
     // Publishes every script module into the table `Tarn`.
     void PublishModules();
     // Loads and runs the entry script, from disk or from an archive; a
     // failure is only recorded.
-    void RunEntryScript();
+    bool RunEntryScript();
+    // What a failed call to a callback reports: the recorded error; in
+    // developer mode, a callback the script does not define is named.
+    RuntimeException Failure(const std::string& callback) const;
 
     AI& ai;
     std::string entryScript;
+    bool developerMode;
+    bool entryScriptFailed = false;
+    // The Reloading function's result, as Lua source, for the next Init.
+    std::string keptData;
+    // Developer mode: shown while F12 has switched it on.
+    std::unique_ptr<StatsOverlay> overlay;
     // Declared last: destroyed before the Game base, so every module object
     // outlives the Lua state that refers to it.
     LuaState luaState;

@@ -3,6 +3,7 @@
 #include "AI.h"
 #include "CommandLine.h"
 #include "GameLocation.h"
+#include "InputChannel.h"
 #include "ScriptedGame.h"
 
 #include <exception>
@@ -32,7 +33,8 @@ int main(int argc, char** argv)
     case CommandLine::Action::Run:
         break;
     }
-    if (!Tarn::EnterGame(commandLine, fused)) {
+    // Input files first: their paths are the user's, relative to where tarn started.
+    if (!Tarn::OpenInputFiles(commandLine.options, commandLine.error) || !Tarn::EnterGame(commandLine, fused)) {
         std::cerr << "tarn: " << commandLine.error << std::endl;
         return 1;
     }

@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -142,18 +143,18 @@ void LuaState::Open()
     for (const char* name : {"Init", "Update", "Draw"}) NameReference(name);
 }
 
-void LuaState::DoFile(const std::string& path) { RunLoadedChunk(luaL_loadfile(state, path.c_str())); }
+bool LuaState::DoFile(const std::string& path) { return RunLoadedChunk(luaL_loadfile(state, path.c_str())); }
 
-void LuaState::DoBuffer(std::string_view script, const std::string& chunkName)
+bool LuaState::DoBuffer(std::string_view script, const std::string& chunkName)
 {
-    RunLoadedChunk(luaL_loadbuffer(state, script.data(), script.size(), chunkName.c_str()));
+    return RunLoadedChunk(luaL_loadbuffer(state, script.data(), script.size(), chunkName.c_str()));
 }
 
-void LuaState::RunLoadedChunk(int loadStatus)
+bool LuaState::RunLoadedChunk(int loadStatus)
 {
     if (loadStatus != 0) {
         FetchError();
-        return;
+        return false;
     }
     // The arguments are already strings in the table `arg`: reading them
     // back allocates nothing outside the protected call.
@@ -167,9 +168,10 @@ void LuaState::RunLoadedChunk(int loadStatus)
     }
     if (lua_pcall(state, count, LUA_MULTRET, 0) != 0) {
         FetchError();
-        return;
+        return false;
     }
     lua_settop(state, 0);
+    return true;
 }
 
 namespace {
@@ -289,4 +291,203 @@ void LuaState::FetchError()
         lastError = "Runtime error";
     }
     lua_pop(state, 1);
+}
+
+namespace {
+
+constexpr int deepestData = 100;
+
+// Appends Lua source that rebuilds the value at index: plain data only.
+void WriteData(lua_State* L, int index, std::string& out, int depth)
+{
+    switch (lua_type(L, index)) {
+    case LUA_TNIL:
+        out += "nil";
+        break;
+    case LUA_TBOOLEAN:
+        out += lua_toboolean(L, index) ? "true" : "false";
+        break;
+    case LUA_TNUMBER: {
+        const lua_Number number = lua_tonumber(L, index);
+        char text[64];
+        if (number != number)
+            std::snprintf(text, sizeof text, "(0/0)");
+        else if (number == HUGE_VAL || number == -HUGE_VAL)
+            std::snprintf(text, sizeof text, "(%s1/0)", number < 0 ? "-" : "");
+        else
+            std::snprintf(text, sizeof text, "%.17g", number);
+        out += text;
+        break;
+    }
+    case LUA_TSTRING: {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(L, index, &length);
+        out += '"';
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 32 || c > 126) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\%03u", c);
+                out += escape;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        out += '"';
+        break;
+    }
+    case LUA_TTABLE: {
+        if (depth >= deepestData)
+            luaL_error(L, "tables nested deeper than %d (does a table hold itself?) cannot be kept", deepestData);
+        luaL_checkstack(L, 3, "keeping data");
+        const int table = index > 0 ? index : lua_gettop(L) + index + 1;
+        out += '{';
+        lua_pushnil(L);
+        // Stack: ..., key
+        while (lua_next(L, table) != 0) {
+            // Stack: ..., key, value
+            out += '[';
+            WriteData(L, -2, out, depth + 1);
+            out += "]=";
+            WriteData(L, -1, out, depth + 1);
+            out += ',';
+            lua_pop(L, 1);
+        }
+        out += '}';
+        break;
+    }
+    default:
+        luaL_error(L, "a %s cannot be kept: only nil, booleans, numbers, strings and tables of them",
+                   luaL_typename(L, index));
+    }
+}
+
+struct DataRequest {
+    const std::string* name;
+    int tracebackReference;
+    std::string* data;  // CallForData: what the result rebuilds from; CallWithData: the argument's source
+    bool missing = false;
+    std::string error;  // set when the call raised or the data was refused
+};
+
+// Pushes the traceback handler and the global function; false (nothing
+// pushed) when the global is not set.
+bool PushHandlerAndFunction(lua_State* L, const DataRequest& request)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, request.tracebackReference);
+    lua_pushlstring(L, request.name->data(), request.name->size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (lua_toboolean(L, -1)) return true;
+    lua_pop(L, 2);
+    return false;
+}
+
+void KeepError(lua_State* L, DataRequest& request)
+{
+    const char* text = lua_tostring(L, -1);
+    request.error = text != nullptr ? text : "Runtime error";
+}
+
+int CallAndWriteData(lua_State* L)
+{
+    auto* request = static_cast<DataRequest*>(lua_touserdata(L, 1));
+    if (!PushHandlerAndFunction(L, *request)) {
+        *request->data = "nil";
+        return 0;
+    }
+    // Stack: request, handler, function
+    if (lua_pcall(L, 0, 1, 2) != 0) {
+        KeepError(L, *request);
+        return 0;
+    }
+    // Stack: request, handler, result
+    request->data->clear();
+    WriteData(L, 3, *request->data, 0);
+    return 0;
+}
+
+int RebuildAndCall(lua_State* L)
+{
+    auto* request = static_cast<DataRequest*>(lua_touserdata(L, 1));
+    if (!PushHandlerAndFunction(L, *request)) {
+        request->missing = true;
+        return 0;
+    }
+    // Stack: request, handler, function
+    const std::string source = "return " + *request->data;
+    if (luaL_loadbuffer(L, source.data(), source.size(), "=kept data") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+        KeepError(L, *request);
+        return 0;
+    }
+    // Stack: request, handler, function, value
+    if (lua_pcall(L, 1, 0, 2) != 0) KeepError(L, *request);
+    return 0;
+}
+
+}  // namespace
+
+bool LuaState::CallForData(const std::string& name, std::string& data)
+{
+    DataRequest request{&name, tracebackReference, &data, false, {}};
+    if (lua_cpcall(state, CallAndWriteData, &request) != 0)
+        FetchError();
+    else if (!request.error.empty())
+        lastError = request.error;
+    else
+        return true;
+    return false;
+}
+
+bool LuaState::CallWithData(const std::string& name, const std::string& data)
+{
+    std::string source = data;
+    DataRequest request{&name, tracebackReference, &source, false, {}};
+    if (lua_cpcall(state, RebuildAndCall, &request) != 0) {
+        FetchError();
+        return false;
+    }
+    if (request.missing) return false;
+    if (request.error.empty()) return true;
+    lastError = request.error;
+    return false;
+}
+
+bool LuaState::IsFunction(const std::string& name) const
+{
+    // Raw, and with no new string: nothing here may raise or collect.
+    for (const auto& [known, reference] : nameReferences) {
+        if (known != name) continue;
+        lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
+        lua_rawget(state, LUA_GLOBALSINDEX);
+        const bool function = lua_isfunction(state, -1);
+        lua_pop(state, 1);
+        return function;
+    }
+    return false;
+}
+
+float LuaState::GetMemoryKB() const
+{
+    return static_cast<float>(lua_gc(state, LUA_GCCOUNT, 0)) +
+           static_cast<float>(lua_gc(state, LUA_GCCOUNTB, 0)) / 1024.0f;
+}
+
+namespace {
+
+int StepCollector(lua_State* L)
+{
+    lua_gc(L, LUA_GCSTEP, 0);
+    return 0;
+}
+
+}  // namespace
+
+bool LuaState::CollectStep()
+{
+    if (lua_cpcall(state, StepCollector, nullptr) == 0) return true;
+    FetchError();
+    return false;
 }

@@ -26,11 +26,12 @@ public:
     void Close();
 
     // Loads and runs a script file, giving it the arguments of SetArguments
-    // as its `...`; a failure is only recorded (Lua's own text, no traceback).
-    void DoFile(const std::string& path);
+    // as its `...`; a failure is recorded (Lua's own text, no traceback) and
+    // answered false.
+    bool DoFile(const std::string& path);
     // The same for a script already in memory; chunkName names it in errors
     // ("@path" reads as a file name).
-    void DoBuffer(std::string_view script, const std::string& chunkName);
+    bool DoBuffer(std::string_view script, const std::string& chunkName);
 
     // The global table `arg` as the standalone interpreter makes it:
     // arg[-1] the program, arg[0] the script, arg[1..n] the arguments, which
@@ -45,6 +46,25 @@ public:
     bool Call(const std::string& name);
     bool Call(const std::string& name, double argument);
 
+    // Handing plain data from one state to the next (a game restarted in
+    // developer mode). CallForData calls a global function with no argument
+    // and writes its result as Lua source that rebuilds it: nil, booleans,
+    // numbers, strings and tables of them (functions, userdata and tables
+    // nested deeper than 100 are refused). A missing function gives "nil".
+    // False, with the reason in lastError, when the call raised or the
+    // result is not plain data.
+    bool CallForData(const std::string& name, std::string& data);
+    // Calls a global function with the value data rebuilds; as Call otherwise.
+    bool CallWithData(const std::string& name, const std::string& data);
+    // Kilobytes in use by the state.
+    float GetMemoryKB() const;
+    // One incremental step of the garbage collector, protected: a raising
+    // finalizer is recorded like any failure and answered false.
+    bool CollectStep();
+
+    // Whether the global holds a function.
+    bool IsFunction(const std::string& name) const;
+
     // Records the error value on top of the stack in lastError and pops it.
     void FetchError();
 
@@ -56,7 +76,7 @@ public:
 private:
     // Runs the chunk on top of the stack with the arguments, or records the
     // load error already there.
-    void RunLoadedChunk(int loadStatus);
+    bool RunLoadedChunk(int loadStatus);
     bool CallGlobal(const std::string& name, const double* argument);
     // A registry reference to the interned name, made once per name, so the
     // per-frame lookup allocates nothing; LUA_NOREF when it cannot be made.

@@ -65,6 +65,7 @@ public:
     // The bytes from the archive's start to the end of the file.
     std::uint64_t GetFileSize() const { return file.Size() > start ? file.Size() - start : 0; }
     std::uint64_t GetStart() const { return start; }
+    const std::string& GetPath() const { return path; }
     // Which disk file the archive reads; zero when it could not be read.
     DiskFile::Identity GetFileIdentity() const { return file.GetIdentity(); }
 

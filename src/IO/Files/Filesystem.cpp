@@ -114,6 +114,19 @@ void Filesystem::ListArchives(const std::string& path, bool folders, std::vector
     }
 }
 
+std::vector<std::string> Filesystem::GetArchivePaths() const
+{
+    std::vector<std::string> paths;
+    for (const auto& archive : archives) paths.push_back(archive->GetPath());
+    return paths;
+}
+
+void Filesystem::KeepArchives(std::size_t count)
+{
+    if (archives.size() > count) archives.resize(count);
+    for (auto& archive : archives) archive = std::make_shared<const Archive>(archive->GetPath(), archive->GetStart());
+}
+
 void Filesystem::AddArchive(const std::string& path, std::uint64_t start)
 {
     // Adding the same file again shares the archive already read, so repeated

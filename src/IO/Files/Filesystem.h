@@ -42,6 +42,15 @@ public:
     // start: where the archive begins inside the file (Archive).
     void AddArchive(const std::string& path, std::uint64_t start = 0);
 
+    // How many archives were added so far.
+    std::size_t GetArchiveCount() const { return archives.size(); }
+    // The paths the archives were added with, in order.
+    std::vector<std::string> GetArchivePaths() const;
+    // Forgets the archives added after the first `count`, and reads the kept
+    // ones again from their files, which may have changed meanwhile (a game
+    // restarted in developer mode).
+    void KeepArchives(std::size_t count);
+
 private:
     // Archive entries under path (a case-sensitive prefix), files or folders.
     void ListArchives(const std::string& path, bool folders, std::vector<std::string>& names) const;

@@ -95,4 +95,29 @@ TEST_F(HandleTableTest, ForEachVisitsTheObjectsInHandleOrder)
     EXPECT_EQ(seen, (std::vector<int>{7, 8, 10}));
 }
 
+TEST_F(HandleTableTest, ReplaceKeepsTheHandleAndGivesTheOldObjectBack)
+{
+    const int handle = Add(1);
+    std::unique_ptr<Tracked> old = table.Replace(handle, std::make_unique<Tracked>(2, &destroyed));
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->value, 1);
+    EXPECT_EQ(table.Find(handle)->value, 2);
+    // A handle that names nothing takes nothing: the object comes back.
+    std::unique_ptr<Tracked> refused = table.Replace(7, std::make_unique<Tracked>(3, &destroyed));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->value, 3);
+    EXPECT_FALSE(table.Contains(7));
+    EXPECT_EQ(destroyed, 0);
+}
+
+TEST_F(HandleTableTest, ResetStartsTheCountAgain)
+{
+    Add(1);
+    Add(2);
+    table.Reset();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_TRUE(table.Empty());
+    EXPECT_EQ(Add(3), 1);
+}
+
 }  // namespace

@@ -45,6 +45,23 @@ TEST(CommandLineTest, EntryScriptIsTheNamedOneOrMainLua)
     EXPECT_EQ(Parse({"--frames", "1", "game/start.lua", "x"}).options.entryScript, "game/start.lua");
 }
 
+TEST(CommandLineTest, DeveloperModeRecordAndReplay)
+{
+    const CommandLine line = Parse({"--dev", "--record", "out.input", "--replay", "in.input", "game.lua"});
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
+    EXPECT_TRUE(line.options.developerMode);
+    EXPECT_EQ(line.options.recordFile, "out.input");
+    EXPECT_EQ(line.options.replayFile, "in.input");
+    EXPECT_FALSE(Parse({"game.lua"}).options.developerMode);
+    for (const char* option : {"--record", "--replay"}) {
+        for (const std::vector<const char*>& words : {std::vector<const char*>{option}, {option, ""}}) {
+            const CommandLine bad = Parse(words);
+            EXPECT_EQ(bad.action, CommandLine::Action::Fail) << option;
+            EXPECT_EQ(bad.error, std::string(option) + " needs a file name");
+        }
+    }
+}
+
 TEST(CommandLineTest, FixedDtInSeconds)
 {
     EXPECT_EQ(Parse({}).options.fixedDt, 0.0);

@@ -220,3 +220,84 @@ TEST_F(LuaStateTest, BufferErrorsNameTheChunk)
 }
 
 }  // namespace
+
+// Plain data handed from one state to a fresh one, as a developer-mode
+// reload does it: values survive exactly, anything else is refused.
+class KeptDataTest : public LuaStateTest {
+protected:
+    // What the old state's Keep returns, as the new state's Init sees it:
+    // its `check` expression evaluated with the value as `v`.
+    bool HandOver(const std::string& returned, const std::string& check, std::string& data)
+    {
+        lua.Open();
+        Load("function Keep() return " + returned + " end");
+        if (!lua.CallForData("Keep", data)) return false;
+        lua.Open();
+        Load("function Init(v) ok = " + check + " end");
+        ::testing::internal::CaptureStderr();
+        const bool called = lua.CallWithData("Init", data);
+        ::testing::internal::GetCapturedStderr();
+        if (!called) return false;
+        lua_getglobal(lua.Get(), "ok");
+        const bool ok = lua_toboolean(lua.Get(), -1);
+        lua_pop(lua.Get(), 1);
+        return ok;
+    }
+};
+
+TEST_F(KeptDataTest, PlainValuesSurviveExactly)
+{
+    const struct {
+        const char* returned;
+        const char* check;
+    } cases[] = {
+        {"nil", "v == nil"},
+        {"true", "v == true"},
+        {"0.1", "v == 0.1"},
+        {"-2^53 + 1", "v == -2^53 + 1"},
+        {"1/0", "v == 1/0"},
+        {"-1/0", "v == -1/0"},
+        {"0/0", "v ~= v"},
+        {R"('a\0b\n"\\\255')", R"(v == 'a\0b\n"\\\255' and #v == 7)"},
+        {"{ 1, 2, x = { y = { 'deep' } }, [true] = 'yes', [2.5] = false }",
+         "v[1] == 1 and v[2] == 2 and v.x.y[1] == 'deep' and v[true] == 'yes' and v[2.5] == false"},
+    };
+    for (const auto& c : cases) {
+        std::string data;
+        EXPECT_TRUE(HandOver(c.returned, c.check, data)) << c.returned << " kept as " << data << "\n"
+                                                         << lua.GetLastError();
+    }
+}
+
+TEST_F(KeptDataTest, AnythingElseIsRefusedWithAReason)
+{
+    const struct {
+        const char* returned;
+        const char* reason;
+    } cases[] = {
+        {"print", "a function cannot be kept"},
+        {"{ f = coroutine.create(function() end) }", "a thread cannot be kept"},
+        {"(function() local t = {} t.self = t return t end)()", "nested deeper than 100"},
+        {"error('no')", "no"},
+    };
+    for (const auto& c : cases) {
+        std::string data;
+        lua.Open();
+        Load(std::string("function Keep() return ") + c.returned + " end");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(lua.CallForData("Keep", data)) << c.returned;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(lua.GetLastError().find(c.reason), std::string::npos) << c.returned << ": " << lua.GetLastError();
+        EXPECT_EQ(lua_gettop(lua.Get()), 0);
+    }
+}
+
+TEST_F(KeptDataTest, MissingFunctionsKeepNothing)
+{
+    std::string data = "stale";
+    EXPECT_TRUE(lua.CallForData("Keep", data));
+    EXPECT_EQ(data, "nil");
+    EXPECT_FALSE(lua.CallWithData("Init", "{}"));
+    EXPECT_EQ(lua.GetLastError(), "");
+    EXPECT_EQ(lua_gettop(lua.Get()), 0);
+}

@@ -1,0 +1,144 @@
+// Developer mode's error view: the failure's message first, wrapped to the
+// window's width in a readable size of the built-in font, then the source
+// lines around the failing line, then the traceback in a smaller size. It
+// follows window resizes, and the next change to the game's files reloads
+// the game. Like the error screen, it never calls into Lua.
+
+#include "ErrorReport.h"
+#include "Filesystem.h"
+#include "Font.h"
+#include "Game.h"
+#include "PrimitiveRenderer.h"
+#include "QuadRenderer.h"
+#include "TextWrap.h"
+#include "WideText.h"
+
+#include <SFML/System/Sleep.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+namespace Tarn {
+
+namespace {
+
+constexpr Color background{32, 24, 28, 255};
+constexpr Color bandColor{228, 65, 69, 255};
+constexpr Color textColor{255, 255, 255, 255};
+constexpr Color hintColor{255, 220, 220, 255};
+constexpr Color sourceColor{200, 200, 210, 255};
+constexpr Color failingLineBand{90, 40, 48, 255};
+constexpr Color tracebackColor{170, 170, 180, 255};
+constexpr int margin = 14;
+constexpr int messageSize = 20;
+constexpr int sourceSize = 16;
+constexpr int tracebackSize = 14;
+constexpr int sourceContext = 3;  // lines shown before and after the failing one
+
+// "  12 | the line", for the lines around the failing one.
+std::vector<std::string> SourceLines(const ErrorReport& report, int& failingIndex)
+{
+    std::vector<std::string> shown;
+    failingIndex = -1;
+    if (report.file.empty()) return shown;
+    const File file = Filesystem::Instance().Open(report.file);
+    if (!file.IsValid()) return shown;
+    std::istringstream lines(std::string(file.data.begin(), file.data.end()));
+    std::string text;
+    for (int number = 1; std::getline(lines, text) && number <= report.line + sourceContext; ++number) {
+        if (number < report.line - sourceContext) continue;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (number == report.line) failingIndex = static_cast<int>(shown.size());
+        std::string label = std::to_string(number);
+        label.insert(0, std::max<std::size_t>(0, 5 - std::min<std::size_t>(5, label.size())), ' ');
+        shown.push_back(label + "  " + text);
+    }
+    return shown;
+}
+
+// What the view shows at one window width, laid out once per width.
+struct Layout {
+    std::vector<std::wstring> message, source, traceback;
+    int failingLine = -1;  // index into source
+};
+
+}  // namespace
+
+bool Game::ShowDeveloperErrorView(const std::string& text)
+{
+    const ErrorReport report = ErrorReport::Parse(text);
+    const Font& messageFont = Font::GetBuiltIn(messageSize);
+    const Font& sourceFont = Font::GetBuiltIn(sourceSize);
+    const Font& tracebackFont = Font::GetBuiltIn(tracebackSize);
+    int failingIndex = -1;
+    const std::vector<std::string> source = SourceLines(report, failingIndex);
+    const std::wstring heading = WidenText("Error");
+    const std::wstring hint = WidenText("fix the script and save: the game reloads");
+
+    PrimitiveRenderer primitives;
+    QuadRenderer quads;
+    Layout layout;
+    int laidOutWidth = -1;
+    while (window.IsOpen()) {
+        if (reloader->AnythingChanged()) return true;
+        inputChannel.Pump(window, framesRun + 1, false);
+        const int width = window.GetWidth();
+        if (width != laidOutWidth) {
+            const int textWidth = std::max(width - 2 * margin, 1);
+            const auto wrap = [textWidth](const std::string& bytes, const Font& font) {
+                const std::wstring wide = WidenText(bytes);
+                const auto advance = [&font](wchar_t c) { return font.GetGlyph(static_cast<unsigned>(c)).advance; };
+                std::vector<TextLine> lines;
+                WrapText(wide, textWidth, advance, lines);
+                std::vector<std::wstring> pieces;
+                for (const TextLine& line : lines) pieces.emplace_back(wide, line.begin, line.end - line.begin);
+                return pieces;
+            };
+            layout = {wrap(report.message, messageFont), {}, wrap(report.traceback, tracebackFont), -1};
+            for (std::size_t i = 0; i < source.size(); ++i) {
+                if (static_cast<int>(i) == failingIndex) layout.failingLine = static_cast<int>(layout.source.size());
+                // Long source lines are cut, not wrapped: the numbers stay in one column.
+                const std::vector<std::wstring> pieces = wrap(source[i], sourceFont);
+                layout.source.push_back(pieces.empty() ? std::wstring() : pieces.front());
+            }
+            laidOutWidth = width;
+        }
+
+        window.Clear(background.r, background.g, background.b);
+        primitives.Begin(Blending::Off);
+        primitives.DrawRectangle({0, 0, width, 40}, bandColor, true, 1.0f);
+        int y = 52;
+        const int messageHeight = static_cast<int>(messageFont.GetLineHeight());
+        const int sourceHeight = static_cast<int>(sourceFont.GetLineHeight());
+        const int sourceTop = y + static_cast<int>(layout.message.size()) * messageHeight + 12;
+        if (layout.failingLine >= 0)
+            primitives.DrawRectangle({0, sourceTop + layout.failingLine * sourceHeight, width, sourceHeight},
+                                     failingLineBand, true, 1.0f);
+        primitives.End();
+
+        quads.Begin(Blending::On);
+        quads.DrawText(heading, messageFont, margin, 8, textColor);
+        quads.DrawText(hint, tracebackFont, margin + messageFont.MeasureWidth(heading) + 16, 13, hintColor);
+        for (const std::wstring& line : layout.message) {
+            quads.DrawText(line, messageFont, margin, y, textColor);
+            y += messageHeight;
+        }
+        y = sourceTop;
+        for (const std::wstring& line : layout.source) {
+            quads.DrawText(line, sourceFont, margin, y, sourceColor);
+            y += sourceHeight;
+        }
+        y += 12;
+        for (const std::wstring& line : layout.traceback) {
+            quads.DrawText(line, tracebackFont, margin, y, tracebackColor);
+            y += static_cast<int>(tracebackFont.GetLineHeight());
+        }
+        quads.End();
+        window.Display();
+        sf::sleep(sf::seconds(0.016f));
+        CountFrame();
+    }
+    return false;
+}
+
+}  // namespace Tarn

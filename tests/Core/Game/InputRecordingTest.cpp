@@ -1,0 +1,156 @@
+#include "InputRecording.h"
+#include "InputEventText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tarn::InputRecording;
+namespace Text = Tarn::InputEventText;
+
+// Every kind of event the input module may receive, and the two the window
+// handles, as written and as read back.
+const std::vector<std::string> everyKind = {
+    "closed",
+    "resized 640 480",
+    "focus-lost",
+    "focus-gained",
+    "text 233",
+    "text 128512",
+    "key-pressed 97 -",
+    "key-released 320 acsm",
+    "key-pressed -1 c",
+    "key-pressed 48 s",
+    "wheel-moved -2 10 20",
+    "wheel-scrolled vertical 0.3 10 20",
+    "wheel-scrolled horizontal -1 0 0",
+    "mouse-pressed left 1 2",
+    "mouse-released x2 -5 7",
+    "mouse-moved 120 45",
+    "mouse-entered",
+    "mouse-left",
+    "joystick-pressed 0 31",
+    "joystick-released 7 0",
+    "joystick-moved 1 povy -37.5",
+    "joystick-moved 0 x 0.1",
+    "joystick-connected 3",
+    "joystick-disconnected 3",
+    "touch-began 0 5 6",
+    "touch-moved 1 -5 6",
+    "touch-ended 2 5 -6",
+    "sensor-changed gyroscope 0.25 -1.5 1e+20",
+};
+
+TEST(InputEventTextTest, EveryKindReadsBackAsWritten)
+{
+    std::vector<bool> seen(sf::Event::Count, false);
+    for (const std::string& line : everyKind) {
+        sf::Event event{};
+        std::string problem;
+        ASSERT_TRUE(Text::Parse(line, event, problem)) << line << ": " << problem;
+        seen[event.type] = true;
+        EXPECT_EQ(Text::Format(event), line);
+        sf::Event again{};
+        ASSERT_TRUE(Text::Parse(Text::Format(event), again, problem));
+        EXPECT_EQ(std::memcmp(&event, &again, sizeof event), 0) << line;
+    }
+    for (int type = 0; type < sf::Event::Count; ++type) EXPECT_TRUE(seen[type]) << "event type " << type;
+}
+
+TEST(InputEventTextTest, FloatsSurviveExactly)
+{
+    sf::Event event{};
+    event.type = sf::Event::JoystickMoved;
+    event.joystickMove = {2, sf::Joystick::U, 0.1f + 1e-7f};
+    sf::Event back{};
+    std::string problem;
+    ASSERT_TRUE(Text::Parse(Text::Format(event), back, problem)) << problem;
+    EXPECT_EQ(back.joystickMove.position, event.joystickMove.position);
+}
+
+TEST(InputEventTextTest, MalformedLinesAreRefused)
+{
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"", "no event"},
+        {"jump", "unknown event 'jump'"},
+        {"mouse-moved 10", "missing y"},
+        {"mouse-moved 10 20 30", "unexpected '30' at the end"},
+        {"mouse-moved 10 x", "y 'x' is out of range"},
+        {"mouse-moved 99999999999 1", "x '99999999999' is out of range"},
+        {"key-pressed 97", "missing modifiers"},
+        {"key-pressed 200 -", "key code 200 names no key"},
+        {"key-pressed 97 q", "modifiers 'q' are not '-' or letters of acsm"},
+        {"mouse-pressed thumb 1 2", "unknown button 'thumb'"},
+        {"joystick-pressed 8 0", "joystick '8' is out of range"},
+        {"joystick-pressed 0 32", "button '32' is out of range"},
+        {"joystick-moved 0 w 1", "unknown axis 'w'"},
+        {"joystick-moved 0 x 101", "position '101' is out of range"},
+        {"joystick-moved 0 x nan", "position 'nan' is out of range"},
+        {"text 1114112", "character '1114112' is out of range"},
+        {"resized 0 10", "width '0' is out of range"},
+        {"sensor-changed compass 1 2 3", "unknown sensor 'compass'"},
+    };
+    for (const auto& c : cases) {
+        sf::Event event{};
+        std::string problem;
+        EXPECT_FALSE(Text::Parse(c.line, event, problem)) << c.line;
+        EXPECT_EQ(problem, c.problem) << c.line;
+    }
+}
+
+TEST(InputRecordingTest, ReadsFramesEventsAndTheEnd)
+{
+    InputRecording recording;
+    std::string problem;
+    ASSERT_TRUE(recording.Parse("# made by hand\ntarn-input 1\n\n3 mouse-moved 1 2\r\n3 key-pressed 97 -\n"
+                                "  # a comment\n9 closed\nend 9\n",
+                                problem))
+        << problem;
+    ASSERT_EQ(recording.entries.size(), 3u);
+    EXPECT_EQ(recording.entries[0].frame, 3);
+    EXPECT_EQ(recording.entries[1].event.type, sf::Event::KeyPressed);
+    EXPECT_EQ(recording.entries[2].frame, 9);
+    EXPECT_EQ(recording.endFrame, 9);
+
+    ASSERT_TRUE(recording.Parse("tarn-input 1\n", problem));
+    EXPECT_TRUE(recording.entries.empty());
+    EXPECT_EQ(recording.endFrame, -1);
+}
+
+TEST(InputRecordingTest, MalformedFilesAreRefusedWithTheirLine)
+{
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {"", "line 1: the file is empty, it does not start with 'tarn-input 1'"},
+        {"\x89PNG\r\n\x1a\n", "line 1: the file does not start with 'tarn-input 1'"},
+        {"tarn-input 2\n", "line 1: the file does not start with 'tarn-input 1'"},
+        {"tarn-input 1\n1 mouse-moved 1 2\nx key-pressed 97 -\n",
+         "line 3: 'x key-pressed 97 -' does not start with a frame number of 1 or more"},
+        {"tarn-input 1\n0 mouse-left\n", "line 2: '0 mouse-left' does not start with a frame number of 1 or more"},
+        {"tarn-input 1\n5 mouse-left\n4 mouse-left\n", "line 3: frame 4 comes after frame 5"},
+        {"tarn-input 1\n5 mouse-moved 1\n", "line 2: missing y"},
+        {"tarn-input 1\n5\n", "line 2: no event"},
+        {"tarn-input 1\nend 3\n4 mouse-left\n", "line 3: '4 mouse-left' after the end line"},
+        {"tarn-input 1\n5 mouse-left\nend 4\n", "line 3: the recording ends at frame 4, before its last event"},
+        {"tarn-input 1\nend\n", "line 2: 'end' does not start with a frame number of 1 or more"},
+        {"tarn-input 1\nend 3 4\n", "line 2: the end line needs one frame number of 0 or more"},
+    };
+    for (const auto& c : cases) {
+        InputRecording recording;
+        std::string problem;
+        EXPECT_FALSE(recording.Parse(c.text, problem)) << c.text;
+        EXPECT_EQ(problem, c.problem) << c.text;
+        EXPECT_TRUE(recording.entries.empty());
+    }
+}
+
+}  // namespace

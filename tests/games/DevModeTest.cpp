@@ -1,0 +1,271 @@
+// Developer mode through the real binary: a running `tarn --dev` game sees
+// its edited script (restarted, with the data its Reloading hook kept), its
+// edited image (reloaded under the same handle, the script going on), and
+// recovers from a syntax error at the next save. Saves are made the way
+// editors make them: a scratch file written, then renamed over the real one.
+
+#include "Support/ArchiveBuilder.h"
+#include "Support/LiveProcess.h"
+#include "Support/Screenshot.h"
+#include "Support/TarnProcess.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto patience = std::chrono::seconds(30);
+
+// A game whose script reports its version, the data it was handed and the
+// width of its image whenever that changes.
+std::string Script(int version)
+{
+    return "local version = " + std::to_string(version) + R"(
+local G = Tarn.Graphics
+local image, shown
+function Init(kept)
+  image = G:LoadImage("art/picture.png")
+  Tarn.Debug("version " .. version .. " kept " .. tostring(kept and kept.from) .. " " ..
+             tostring(kept and kept.list[2] .. kept.list[3]))
+end
+function Reloading() return { from = version, list = { 1, "two", 3.5 } } end
+function Update()
+  local width = G:GetImageWidth(image)
+  if width ~= shown then shown = width Tarn.Debug("width " .. width) end
+  if version == 4 then G:Close() end
+  G:Sleep(0.005)
+end
+function Draw() G:DrawImage(image, 0, 0) end
+)";
+}
+
+// Writes the file as editors do: a scratch copy, renamed over the real one.
+void Save(const TempFolder& folder, const std::string& name, const std::string& bytes)
+{
+    const fs::path scratch = folder.Write(name + ".saving", bytes);
+    fs::rename(scratch, folder.Path() / name);
+}
+
+std::string Picture(int side)
+{
+    const std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side * 4, 200);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+        &png, side, side, 4, pixels.data(), side * 4);
+    return png;
+}
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+TEST(DevModeTest, ReloadsScriptsAndImagesAndRecoversFromErrors)
+{
+    TempFolder game;
+    game.Write("art/picture.png", Picture(4));
+    game.Write("main.lua", Script(1));
+    LiveProcess tarn(TARN_BINARY, {"--dev", "--frames", "1000000"}, game.Path().string());
+    const auto printed = [&tarn](const std::string& line) {
+        return tarn.WaitForOutput([&](const std::string& out) { return out.find(line + "\n") != std::string::npos; },
+                                  patience);
+    };
+    ASSERT_TRUE(printed("version 1 kept nil nil")) << tarn.Out() << tarn.Err();
+    ASSERT_TRUE(printed("width 4")) << tarn.Out();
+
+    // An image in a sub-folder: the same handle shows the new picture, and
+    // the script goes on.
+    Save(game, "art/picture.png", Picture(8));
+    ASSERT_TRUE(printed("width 8")) << tarn.Out();
+    EXPECT_EQ(Count(tarn.Out(), "version "), 1u) << tarn.Out();
+
+    // A script: a fresh start, handed what the old one kept.
+    Save(game, "main.lua", Script(2));
+    ASSERT_TRUE(printed("version 2 kept 1 two3.5")) << tarn.Out() << tarn.Err();
+
+    // A syntax error shows the error view; the next save recovers.
+    Save(game, "main.lua", "function Init(\n");
+    ASSERT_TRUE(tarn.WaitForOutput(
+        [&](const std::string&) { return tarn.Err().find("main.lua:2:") != std::string::npos; }, patience))
+        << tarn.Err();
+    Save(game, "main.lua", Script(3));
+    ASSERT_TRUE(printed("version 3 kept nil nil")) << tarn.Out() << tarn.Err();
+
+    // Version 4 closes its window.
+    Save(game, "main.lua", Script(4));
+    EXPECT_EQ(tarn.Wait(patience), 0) << tarn.Err();
+    const std::string out = tarn.Out();
+    EXPECT_NE(out.find("version 4 kept 3 two3.5\n"), std::string::npos) << out;
+    // One save, one reload.
+    for (const char* once : {"version 1 ", "version 2 ", "version 3 ", "version 4 "})
+        EXPECT_EQ(Count(out, once), 1u) << once << "\n" << out;
+    EXPECT_EQ(Count(tarn.Err(), "main.lua:2:"), 1u) << "the syntax error, written once by the game loop\n"
+                                                    << tarn.Err();
+}
+
+TEST(DevModeTest, FontsReloadInPlaceAndArchivesRestartTheGame)
+{
+    const std::string sans = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::string serif = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    ASSERT_FALSE(sans.empty());
+    ASSERT_FALSE(serif.empty());
+    TempFolder game;
+    game.Write("fonts/face.ttf", sans);
+    game.Write("data.pak", ArchiveBuilder().Add("level.txt", "one").Build());
+    game.Write("main.lua", R"(
+local G, font, shown = Tarn.Graphics
+function Init()
+  Tarn.IO:AddArchive("data.pak")
+  font = G:LoadFont("fonts/face.ttf", 20)
+  Tarn.Debug("level " .. Tarn.IO:ReadFile("level.txt"))
+end
+function Update()
+  local width = G:GetTextWidth("Hello, world", font)
+  if width ~= shown then shown = width Tarn.Debug("width " .. width) end
+  G:Sleep(0.005)
+end
+function Draw() G:DrawText("Hello, world", 10, 10, font) end
+)");
+    LiveProcess tarn(TARN_BINARY, {"--dev", "--frames", "1000000"}, game.Path().string());
+    const auto lines = [&tarn](std::size_t count, const std::string& prefix) {
+        return tarn.WaitForOutput([&](const std::string& out) { return Count(out, prefix) >= count; }, patience);
+    };
+    ASSERT_TRUE(lines(1, "level one\n") && lines(1, "width ")) << tarn.Out() << tarn.Err();
+
+    // The font under the same handle: the script measures the new one.
+    Save(game, "fonts/face.ttf", serif);
+    ASSERT_TRUE(lines(2, "width ")) << tarn.Out();
+    EXPECT_EQ(Count(tarn.Out(), "level "), 1u) << tarn.Out();
+
+    // An archive the game added: the game restarts and reads the new one.
+    Save(game, "data.pak", ArchiveBuilder().Add("level.txt", "two").Build());
+    ASSERT_TRUE(lines(1, "level two\n")) << tarn.Out() << tarn.Err();
+    EXPECT_EQ(tarn.Err(), "");
+}
+
+TEST(DevModeTest, ErrorViewKeepsALongMessageInsideTheWindow)
+{
+    const struct {
+        const char* resize;
+        int width, height;
+    } windows[] = {{"", 800, 600}, {"Tarn.Graphics:Resize(360, 500)", 360, 500}};
+    for (const auto& window : windows) {
+        TempFolder game;
+        game.Write("main.lua", std::string("function Init()\n  ") + window.resize +
+                                   "\n  error('the start of a message' .. string.rep(' that goes on', 60) .. "
+                                   "string.rep('x', 120))\nend\nfunction Update() end\nfunction Draw() end\n");
+        const TarnResult r = RunTarn({"--dev", "--frames", "3", "--screenshot", "shot.png"}, game.Path().string());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const Screenshot shot = ReadPng((game.Path() / "shot.png").string());
+        ASSERT_EQ(shot.width, window.width);
+        ASSERT_EQ(shot.height, window.height);
+        const auto isText = [&shot](int x, int y) {
+            const auto c = shot.At(x, y);
+            return c[0] > 150 && c[1] > 150 && c[2] > 150;
+        };
+        // Below the heading band: text on many rows, none in the right margin.
+        int textRows = 0;
+        for (int y = 45; y < window.height; ++y) {
+            bool row = false;
+            for (int x = 0; x < window.width; ++x) row = row || isText(x, y);
+            textRows += row;
+            for (int x = window.width - 8; x < window.width; ++x)
+                ASSERT_FALSE(isText(x, y))
+                    << "text at the right edge, " << x << ", " << y << " (" << window.width << " wide)";
+        }
+        // The message takes several lines of about 24 pixels each.
+        EXPECT_GT(textRows, 24 * 5) << window.width;
+    }
+}
+
+TEST(DevModeTest, NamesAMissingCallbackAndWarnsOnce)
+{
+    TempFolder game;
+    game.Write("main.lua", R"(
+function Init()
+  for i = 1, 3 do
+    Tarn.Graphics:LoadImage("missing.png")
+    Tarn.Audio:LoadSound("missing.wav")
+    Tarn.IO:ReadFile("missing.txt")
+  end
+end
+function Update() Tarn.Graphics:DrawImage(42, 0, 0) end
+function draw() end
+)");
+    const TarnResult dev = RunTarn({"--dev", "--frames", "3"}, game.Path().string());
+    EXPECT_EQ(dev.exitCode, 0);
+    EXPECT_EQ(dev.err, "warning: main.lua defines no function Draw\n"
+                       "warning: LoadImage: no file named 'missing.png'\n"
+                       "warning: LoadSound: no file named 'missing.wav'\n"
+                       "warning: ReadFile: no file named 'missing.txt'\n"
+                       "warning: DrawImage: no image has the handle 42\n"
+                       "main.lua defines no function Draw: Tarn calls Init() once, then Update(dt) and Draw() in "
+                       "every frame\n");
+    // Without --dev, the same game writes what it always did: the empty error text.
+    const TarnResult normal = RunTarn({"--frames", "3"}, game.Path().string());
+    EXPECT_EQ(normal.exitCode, 0);
+    EXPECT_EQ(normal.err, "\n");
+}
+
+TEST(DevModeTest, StatsFromTheScriptAndTheOverlayOnF12)
+{
+    TempFolder game;
+    game.Write("a.png", Picture(4));
+    game.Write("b.png", Picture(6));
+    game.Write("main.lua", R"(
+local G = Tarn.Graphics
+local a, b, frame
+function Init() a, b, frame = G:LoadImage("a.png"), G:LoadImage("b.png"), 0 end
+function Update()
+  frame = frame + 1
+  if frame == 6 then
+    local s = G:GetStats()
+    Tarn.Debug(("calls %d switches %d times %d"):format(s.drawCalls, s.imageSwitches, #s.frameTimes))
+    Tarn.Debug(tostring(s.fps > 0 and s.frameTime > 0 and s.luaMemory > 0 and s.updateTime >= 0 and
+                        s.drawTime >= 0 and s.presentTime > 0 and s.frameTimes[#s.frameTimes] == s.frameTime))
+  end
+end
+function Draw()
+  G:SetColor(0, 0, 255, 255) G:DrawRectangle(0, 0, 800, 600, true)
+  G:DrawImage(a, 0, 0) G:DrawImage(b, 10, 0) G:DrawImage(a, 20, 0)
+end
+)");
+    // Normal runs have the stats too; the images may share one texture. Frame
+    // times run from one present to the next: 5 presents, 4 times.
+    const TarnResult normal = RunTarn({"--frames", "6", "--screenshot", "plain.png"}, game.Path().string());
+    ASSERT_EQ(normal.exitCode, 0) << normal.err;
+    EXPECT_TRUE(normal.out == "calls 2 switches 1 times 4\ntrue\n" ||
+                normal.out == "calls 4 switches 3 times 4\ntrue\n")
+        << normal.out;
+    // F12 (input code 316) pressed in frame 2 of a replay switches the overlay on.
+    game.Write("f12.input", "tarn-input 1\n2 key-pressed 316 -\n3 key-released 316 -\n");
+    const TarnResult dev = RunTarn({"--dev", "--replay", "f12.input", "--frames", "6", "--screenshot", "overlay.png"},
+                                   game.Path().string());
+    ASSERT_EQ(dev.exitCode, 0) << dev.err;
+    EXPECT_EQ(dev.out, normal.out) << "the overlay's draws are not the game's";
+    const Screenshot plain = ReadPng((game.Path() / "plain.png").string());
+    const Screenshot overlay = ReadPng((game.Path() / "overlay.png").string());
+    ASSERT_FALSE(plain.rgba.empty());
+    ASSERT_FALSE(overlay.rgba.empty());
+    // The panel darkens the top right corner and writes on it; the rest is the game's.
+    EXPECT_EQ(plain.At(700, 20), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_LT(overlay.At(700, 20)[2], 128);
+    EXPECT_EQ(overlay.At(400, 400), plain.At(400, 400));
+    int white = 0;
+    for (int y = 10; y < 80; ++y)
+        for (int x = 530; x < 800; ++x) white += overlay.At(x, y)[0] > 200 && overlay.At(x, y)[1] > 200;
+    EXPECT_GT(white, 50);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Recording and replaying input through the real binary: a session played
+// with real X input (xdotool, on an X server of the test's own) is replayed
+// with no input at all and gives the same picture, byte for byte; replay
+// files that cannot be used end the program with a clear message.
+
+#include "Support/LiveProcess.h"
+#include "Support/PrivateDisplay.h"
+#include "Support/Screenshot.h"
+#include "Support/TarnProcess.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Marks where the pointer was whenever the left button or a key went down,
+// at a spot that also depends on the frame, so a replay that delivers an
+// event one frame early or late draws a different picture. Escape ends it.
+constexpr const char* markerGame = R"(
+local I, K, G = Tarn.Input, Tarn.Keys, Tarn.Graphics
+local marks, t, keys = {}, 0, 0
+function Init() Tarn.Debug("ready") end
+function Update(dt)
+  t = t + dt
+  local x, y = I:GetMouseX(), I:GetMouseY()
+  if I:IsPressed(K.MouseLeft) then
+    marks[#marks + 1] = { x, y, math.floor(t * 1000) % 200 }
+    Tarn.Debug("click " .. #marks)
+  end
+  for _, k in ipairs({ K.A, K.B, K.Space }) do
+    if I:IsPressed(k) then keys = keys + 1 Tarn.Debug("key " .. keys) end
+  end
+  if I:IsDown(K.Escape) then G:Close() end
+  G:Sleep(0.002)
+end
+function Draw()
+  for i, m in ipairs(marks) do
+    G:SetColor(55 + m[3], 255, i * 40 % 256, 255)
+    G:DrawRectangle(m[1], m[2], 12, 12, true)
+  end
+  G:DrawRectangle(10, 580, keys * 20, 10, true)
+  G:DrawRectangle(math.floor(t * 100) % 800, 300, 4, 4, true)
+end
+)";
+
+TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
+{
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    const PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    TempFolder game;
+    game.Write("main.lua", markerGame);
+
+    LiveProcess played(
+        TARN_BINARY,
+        {"--record", "session.txt", "--fixed-dt", "0.02", "--screenshot", "played.png", "--frames", "100000"},
+        game.Path().string(), {{"DISPLAY", display.Name()}});
+    ASSERT_TRUE(played.WaitForOutput([](const std::string& out) { return out.rfind("ready\n", 0) == 0; },
+                                     std::chrono::seconds(20)))
+        << played.Err();
+    std::istringstream found(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "^Tarn$"}));
+    std::string window;
+    found >> window;
+    ASSERT_FALSE(window.empty()) << "no window named Tarn";
+    display.XDoTool({"windowfocus", "--sync", window});
+    // Each step waits until the game has seen it, so the clicks land in
+    // different frames, wherever the busy machine puts them.
+    const struct {
+        std::vector<std::string> command;
+        std::string seen;
+    } steps[] = {
+        {{"mousemove", "--window", window, "100", "120"}, ""},
+        {{"mousedown", "1"}, "click 1"},
+        {{"mouseup", "1"}, ""},
+        {{"keydown", "a"}, "key 1"},
+        {{"keyup", "a"}, ""},
+        {{"mousemove", "--window", window, "400", "250"}, ""},
+        {{"mousedown", "1"}, "click 2"},
+        {{"mouseup", "1"}, ""},
+        {{"keydown", "space"}, "key 2"},
+        {{"keyup", "space"}, ""},
+        {{"mousemove", "--window", window, "650", "500"}, ""},
+        {{"mousedown", "1"}, "click 3"},
+        {{"mouseup", "1"}, ""},
+    };
+    for (const auto& step : steps) {
+        display.XDoTool(step.command);
+        if (step.seen.empty()) continue;
+        ASSERT_TRUE(played.WaitForOutput(
+            [&](const std::string& out) { return out.find(step.seen + "\n") != std::string::npos; },
+            std::chrono::seconds(20)))
+            << step.seen << "\n"
+            << played.Out();
+    }
+    display.XDoTool({"keydown", "Escape"});
+    ASSERT_EQ(played.Wait(std::chrono::seconds(20)), 0) << played.Err();
+    EXPECT_EQ(played.Err(), "");
+
+    const std::string session = ReadWholeFile((game.Path() / "session.txt").string());
+    EXPECT_EQ(session.rfind("tarn-input 1\n", 0), 0u) << session;
+    for (const char* kind :
+         {" mouse-pressed left ", " key-pressed 97 ", " key-released 277 ", " text 97", " mouse-moved "})
+        EXPECT_NE(session.find(kind), std::string::npos) << kind << " not recorded:\n" << session;
+
+    // No X input reaches this run: its events come from the file only.
+    const TarnResult replayed = RunTarn(
+        {"--replay", "session.txt", "--fixed-dt", "0.02", "--screenshot", "replayed.png"}, game.Path().string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.err, "");
+    EXPECT_EQ(replayed.out, played.Out());
+    const Screenshot before = ReadPng((game.Path() / "played.png").string());
+    const Screenshot after = ReadPng((game.Path() / "replayed.png").string());
+    ASSERT_FALSE(before.rgba.empty());
+    EXPECT_TRUE(before.rgba == after.rgba) << CompareScreenshots(after, before, 0, 0);
+}
+
+TEST(ReplayTest, UnusableFilesEndWithAClearMessage)
+{
+    TempFolder game;
+    game.Write("main.lua", "function Init() end function Update() end function Draw() end");
+    game.Write("garbage.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11));
+    game.Write("bad-event.txt", "tarn-input 1\n2 mouse-moved 10\n");
+    game.Write("backwards.txt", "tarn-input 1\n5 mouse-left\n2 mouse-left\n");
+    game.Write("folder/placeholder", "");
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"missing.txt", "tarn: cannot replay missing.txt: No such file or directory\n"},
+        {"garbage.txt", "tarn: cannot replay garbage.txt: line 1: the file does not start with 'tarn-input 1'\n"},
+        {"bad-event.txt", "tarn: cannot replay bad-event.txt: line 2: missing y\n"},
+        {"backwards.txt", "tarn: cannot replay backwards.txt: line 3: frame 2 comes after frame 5\n"},
+        {"folder", "tarn: cannot replay folder: it is a folder\n"},
+    };
+    for (const auto& c : cases) {
+        const TarnResult r = RunTarn({"--replay", c.file, "--frames", "2"}, game.Path().string());
+        EXPECT_EQ(r.exitCode, 1) << c.file;
+        EXPECT_EQ(r.err, c.message) << c.file;
+    }
+    const TarnResult unwritable = RunTarn({"--record", "no/such/folder/r.txt", "--frames", "2"}, game.Path().string());
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(unwritable.err, "tarn: cannot record into no/such/folder/r.txt: No such file or directory\n");
+}
+
+TEST(ReplayTest, ClosingAndResizingReplayOnTheErrorScreenToo)
+{
+    TempFolder game;
+    game.Write("main.lua", "function Init() end function Update() error('stuck') end function Draw() end");
+    // Without a frame limit, only the replayed close ends this run.
+    game.Write("close.txt", "tarn-input 1\n3 key-pressed 97 -\n4 resized 300 200\n6 closed\nend 6\n");
+    for (const bool dev : {false, true}) {
+        const std::string mode = dev ? "developer mode" : "normal run";
+        std::vector<std::string> arguments = dev ? std::vector<std::string>{"--dev"} : std::vector<std::string>{};
+        for (const char* word : {"--replay", "close.txt", "--record", "again.txt", "--screenshot", "shot.png"})
+            arguments.push_back(word);
+        const TarnResult r = RunTarn(arguments, game.Path().string());
+        EXPECT_EQ(r.exitCode, 0) << mode << r.err;
+        EXPECT_EQ(ReadPng((game.Path() / "shot.png").string()).width, 300) << mode;
+        // The error screen's frames take no input: the key is not recorded.
+        EXPECT_EQ(ReadWholeFile((game.Path() / "again.txt").string()),
+                  "tarn-input 1\n4 resized 300 200\n6 closed\nend 6\n")
+            << mode;
+    }
+}
+
+TEST(ReplayTest, ReplayPastItsEndAndRunsThatEndEarlySaySo)
+{
+    TempFolder game;
+    game.Write("main.lua", R"(
+function Init() end
+function Update() if Tarn.Input:IsPressed(Tarn.Keys.A) then Tarn.Debug("a") end end
+function Draw() end)");
+    game.Write("short.txt", "tarn-input 1\n2 key-pressed 97 -\nend 3\n");
+    const TarnResult past = RunTarn({"--replay", "short.txt", "--frames", "5"}, game.Path().string());
+    EXPECT_EQ(past.exitCode, 0);
+    EXPECT_EQ(past.out, "a\n");
+    EXPECT_EQ(past.err, "tarn: the replay short.txt ends at frame 3; frame 4 and later get no input\n");
+
+    game.Write("long.txt", "tarn-input 1\n2 key-pressed 97 -\n9 key-released 97 -\n9 key-pressed 97 -\n");
+    const TarnResult early = RunTarn({"--replay", "long.txt", "--frames", "4"}, game.Path().string());
+    EXPECT_EQ(early.exitCode, 0);
+    EXPECT_EQ(early.err, "tarn: the game ended at frame 4 before the replay long.txt was played out: 2 events "
+                         "from frame 9 on were not played\n");
+}
+
+}  // namespace
