@@ -2,8 +2,8 @@
 # Installs what Tarn needs, builds it twice (plain, and with AddressSanitizer +
 # UndefinedBehaviorSanitizer) and runs every test of both builds under Xvfb,
 # builds and checks the Debian package, runs the path-finding tests under
-# ThreadSanitizer, then fuzzes the archive reader, the image decoder and the
-# font baker.
+# ThreadSanitizer, then fuzzes the archive reader, the image decoder, the
+# font baker and the sound decoder.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -93,8 +93,8 @@ else
   failed=$((failed + 1))
 fi
 
-# The archive reader, the image decoder and the font baker take arbitrary
-# bytes under libFuzzer (a minute, half a minute, half a minute).
+# The archive reader, the image decoder, the font baker and the sound decoder
+# take arbitrary bytes under libFuzzer (a minute, then half a minute each).
 # fuzz TARGET SEEDS SECONDS
 fuzz() {
   echo "== fuzzing with $1"
@@ -119,6 +119,7 @@ fuzz() {
 fuzz archive_fuzzer tests/fuzz/seeds "${TARN_FUZZ_SECONDS:-60}"
 fuzz image_fuzzer tests/fuzz/image-seeds "${TARN_IMAGE_FUZZ_SECONDS:-30}"
 fuzz font_fuzzer tests/fuzz/font-seeds "${TARN_FONT_FUZZ_SECONDS:-30}"
+fuzz sound_fuzzer tests/fuzz/sound-seeds "${TARN_SOUND_FUZZ_SECONDS:-30}"
 
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || status=1

@@ -1,14 +1,14 @@
 #include "Audio.h"
 
 #include "AudioDevice.h"
+#include "DecodedSound.h"
 #include "Filesystem.h"
 
-#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Listener.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <iostream>
 #include <utility>
 
 namespace Tarn {
@@ -25,18 +25,6 @@ float ToVolume(double volume)
 float ToCoordinate(double value)
 {
     return std::isfinite(value) && std::abs(value) < 1e30 ? static_cast<float>(value) : 0.0f;
-}
-
-// The check a sound buffer makes when it decodes a file (every sample read),
-// without keeping the samples: for runs without a sound device.
-bool Decodes(const File& file)
-{
-    sf::InputSoundFile decoder;
-    if (!decoder.openFromMemory(file.data.data(), file.data.size())) return false;
-    std::array<sf::Int16, 4096> chunk;
-    sf::Uint64 total = 0;
-    while (const sf::Uint64 count = decoder.read(chunk.data(), chunk.size())) total += count;
-    return total == decoder.getSampleCount();
 }
 
 }  // namespace
@@ -63,14 +51,20 @@ Audio::Output* Audio::OpenOutput()
 
 int Audio::LoadSound(const std::string& path)
 {
-    const File file = Filesystem::Instance().Open(path);
+    File file = Filesystem::Instance().Open(path);
     if (!file.IsValid()) return 0;
+    const DecodedSound sound(file.data.data(), file.data.size());
+    file = File();  // decoded: the encoded bytes go before the buffer is made
+    if (!sound.IsValid()) {
+        std::cerr << "Cannot load the sound " << path << ": " << sound.GetFailureReason() << std::endl;
+        return 0;
+    }
     std::unique_ptr<sf::SoundBuffer> buffer;
     if (OpenOutput() != nullptr) {
         buffer = std::make_unique<sf::SoundBuffer>();
-        if (!buffer->loadFromMemory(file.data.data(), file.data.size())) return 0;
-    } else if (!Decodes(file)) {
-        return 0;
+        if (!buffer->loadFromSamples(sound.GetSamples().data(), sound.GetSamples().size(), sound.GetChannelCount(),
+                                     sound.GetSampleRate()))
+            return 0;
     }
     soundBuffers.emplace(++lastSoundId, std::move(buffer));
     return lastSoundId;
