@@ -25,8 +25,10 @@ struct SoundFormatLimits {
     static constexpr unsigned mostChannels = 8;
 };
 
-// Why the opened file's format cannot be played; null when it can.
-const char* UnplayableFormat(const sf::InputSoundFile& file);
+// Opens the file in memory for reading (nothing is decoded yet) if the
+// audio library may be given it and it declares a format a device plays.
+// The reason it is refused, or null when file is open.
+const char* OpenSoundHeader(sf::InputSoundFile& file, const void* data, std::size_t size);
 
 class DecodedSound {
 public:

@@ -15,11 +15,10 @@ bool MusicTrack::Play(File file, bool loop, float volume)
     // still alive here, and the music lets go of them only once the new
     // track has opened.
     music.stop();
-    // The player reserves a second of samples at the declared rate: the
-    // format is checked before it opens the file.
+    // The player reserves a second of samples at the declared rate, and the
+    // audio library trusts some headers: the file is checked before it opens.
     sf::InputSoundFile header;
-    if (!header.openFromMemory(file.data.data(), file.data.size())) return false;
-    if (const char* problem = UnplayableFormat(header)) {
+    if (const char* problem = OpenSoundHeader(header, file.data.data(), file.data.size())) {
         std::cerr << "Cannot play the music " << file.name << ": " << problem << std::endl;
         return false;
     }
