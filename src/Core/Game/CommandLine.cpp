@@ -48,7 +48,8 @@ constexpr Option options[] = {
          return !value.empty();
      },
      "--screenshot needs a file name"},
-    {"--fixed-dt", "", "S", "every Update receives exactly S seconds as dt: with\n--frames and --screenshot, runs repeat exactly",
+    {"--fixed-dt", "", "S",
+     "every Update receives exactly S seconds as dt: with\n--frames and --screenshot, runs repeat exactly",
      [](CommandLine& line, std::string_view value) { return ParseSeconds(value, line.options.fixedDt); },
      "--fixed-dt needs a number of seconds greater than 0"},
     {"--help", "-h", "", "show this text",
@@ -75,15 +76,14 @@ const Option* FindOption(std::string_view word)
 std::string MakeUsage()
 {
     constexpr std::size_t helpColumn = 20;
-    std::string text =
-        "Usage: tarn [options] [script | folder | archive] [arguments...]\n"
-        "\n"
-        "Runs a Tarn game. With no script, runs main.lua in the working folder;\n"
-        "with a folder, changes into it and runs its main.lua; with an archive\n"
-        "(game.pak), changes into the archive's folder, adds the archive and runs\n"
-        "its main.lua. The game reads its arguments from the table arg.\n"
-        "\n"
-        "Options (only before the script):\n";
+    std::string text = "Usage: tarn [options] [script | folder | archive] [arguments...]\n"
+                       "\n"
+                       "Runs a Tarn game. With no script, runs main.lua in the working folder;\n"
+                       "with a folder, changes into it and runs its main.lua; with an archive\n"
+                       "(game.pak), changes into the archive's folder, adds the archive and runs\n"
+                       "its main.lua. The game reads its arguments from the table arg.\n"
+                       "\n"
+                       "Options (only before the script):\n";
     auto addRow = [&](std::string_view left, std::string_view help) {
         std::string row = "  ";
         row += left;
@@ -102,10 +102,9 @@ std::string MakeUsage()
         addRow(left, option.help);
     }
     addRow("--", "end of options");
-    text +=
-        "\n"
-        "Exit codes: 0 the window was closed (also after a script error),\n"
-        "1 the engine failed, 2 a script error with --exit-on-error.\n";
+    text += "\n"
+            "Exit codes: 0 the window was closed (also after a script error),\n"
+            "1 the engine failed, 2 a script error with --exit-on-error.\n";
     return text;
 }
 
