@@ -56,7 +56,8 @@ int Audio::LoadSound(const std::string& path)
     const DecodedSound sound(file.data.data(), file.data.size());
     file = File();  // decoded: the encoded bytes go before the buffer is made
     if (!sound.IsValid()) {
-        std::cerr << "Cannot load the sound " << path << ": " << sound.GetFailureReason() << std::endl;
+        if (sound.GetFailureReason() != notDecodable)
+            std::cerr << "Cannot load the sound " << path << ": " << sound.GetFailureReason() << std::endl;
         return 0;
     }
     std::unique_ptr<sf::SoundBuffer> buffer;

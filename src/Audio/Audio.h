@@ -35,7 +35,8 @@ public:
     // A new id (1, 2, ... in order of successful loads, never reused), or 0
     // when the file is missing, or is refused before decoding (see
     // DecodedSound: its format, or a length past the sample budget), or does
-    // not decode; refusals write one line saying why on std::cerr. Throws
+    // not decode (the audio library says why on std::cerr, as the engine does
+    // for its own refusals). Throws
     // TarnException when the file exists but cannot be read.
     int LoadSound(const std::string& path);
     // Stops the voices playing the sound, then frees it. Unknown ids are ignored.

@@ -52,7 +52,7 @@ const char* OpenSoundHeader(sf::InputSoundFile& file, const void* data, std::siz
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     if (bytes == nullptr || size == 0) return "empty file";
     if (IsWav(bytes, size) && !WavFormatComesFirst(bytes, size)) return "a WAV file whose samples precede their format";
-    if (!file.openFromMemory(data, size)) return "not a sound file the audio library decodes";
+    if (!file.openFromMemory(data, size)) return notDecodable;
     if (file.getChannelCount() == 0 || file.getChannelCount() > SoundFormatLimits::mostChannels)
         return "unplayable channel count";
     if (file.getSampleRate() == 0 || file.getSampleRate() > SoundFormatLimits::highestRate)

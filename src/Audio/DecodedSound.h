@@ -25,6 +25,10 @@ struct SoundFormatLimits {
     static constexpr unsigned mostChannels = 8;
 };
 
+// The reason given when the audio library itself refuses a file: it has
+// then already said why on std::cerr.
+inline constexpr const char* notDecodable = "not a sound file the audio library decodes";
+
 // Opens the file in memory for reading (nothing is decoded yet) if the
 // audio library may be given it and it declares a format a device plays.
 // The reason it is refused, or null when file is open.

@@ -19,7 +19,7 @@ bool MusicTrack::Play(File file, bool loop, float volume)
     // audio library trusts some headers: the file is checked before it opens.
     sf::InputSoundFile header;
     if (const char* problem = OpenSoundHeader(header, file.data.data(), file.data.size())) {
-        std::cerr << "Cannot play the music " << file.name << ": " << problem << std::endl;
+        if (problem != notDecodable) std::cerr << "Cannot play the music " << file.name << ": " << problem << std::endl;
         return false;
     }
     if (!music.openFromMemory(file.data.data(), file.data.size())) return false;

@@ -10,12 +10,14 @@
 
 namespace {
 
-// Plays a short and a long sound, waits a third of a second of game time for
-// the short one to finish, and plays again.
+// Plays a short and a long sound, waits until the mixer has played a third
+// of a second past the short one's end, and plays again. The music is the
+// mixer's clock: a busy machine can hold the mixer back far longer than the
+// game's own time shows.
 constexpr const char* voicesGame = R"(
     local A = Tarn.Audio
     local short, long
-    local time, replayed = 0, false
+    local time, replayed, silent = 0, false, false
     local function say(...)
       local parts = {}
       for i, v in ipairs({...}) do parts[i] = tostring(v) end
@@ -28,10 +30,13 @@ constexpr const char* voicesGame = R"(
       Tarn.IO:AddArchive("sounds.pak")
       long = A:LoadSound("sfx/long.wav")
       say(short, long)
-      say(A:PlaySound(short, false), A:PlaySound3D(long, 3, 0, 4, false), A:PlaySound(7, false))
+      local first = A:PlaySound(short, false)
+      say(first, A:PlaySound3D(long, 3, 0, 4, false), A:PlaySound(7, false))
+      silent = first < 0
       A:StopSound(-1)
       A:StopSound(99)
       A:PlayMusic("missing.ogg", true)
+      A:PlayMusic("clock.wav", false)
       A:SetListenerPosition(1, 2, 3)
       A:SetListenerTarget(0, 0, 1)
       A:SetSoundVolume(50)
@@ -43,7 +48,9 @@ constexpr const char* voicesGame = R"(
     end
     function Update(dt)
       time = time + dt
-      if time > 0.3 and not replayed then
+      -- Without a sound device nothing plays, and no clock runs.
+      local played = silent and time or A:GetMusicOffset()
+      if played > 0.3 and not replayed then
         replayed = true
         say(A:PlaySound(long, false), A:PlaySound(short, true))
         Tarn.Graphics:Close()
@@ -59,6 +66,7 @@ protected:
     {
         game.Write("main.lua", voicesGame);
         game.Write("short.wav", ToneWav(0.05, 0.5));
+        game.Write("clock.wav", ToneWav(30, 0.1));
         game.Write("sounds.pak", ArchiveBuilder().Add("sfx/long.wav", ToneWav(3, 0.5)).Build());
     }
 
