@@ -47,6 +47,8 @@ bool WavFormatComesFirst(const std::uint8_t* bytes, std::size_t size)
 
 }  // namespace
 
+const char notDecodable[] = "not a sound file the audio library decodes";
+
 const char* OpenSoundHeader(sf::InputSoundFile& file, const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);

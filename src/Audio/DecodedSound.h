@@ -26,8 +26,8 @@ struct SoundFormatLimits {
 };
 
 // The reason given when the audio library itself refuses a file: it has
-// then already said why on std::cerr.
-inline constexpr const char* notDecodable = "not a sound file the audio library decodes";
+// then already said why on std::cerr. One object, so reasons compare by address.
+extern const char notDecodable[];
 
 // Opens the file in memory for reading (nothing is decoded yet) if the
 // audio library may be given it and it declares a format a device plays.

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -388,11 +390,16 @@ function Draw()
   if frame == 25 then Tarn.Debug('grew ' .. math.floor((kilobytes('VmHWM') - first) / 1024)) end
 end
 )");
-    const TarnResult r = RunTarn({"--frames", "25", "--exit-on-error"}, game.Path().string());
+    std::map<std::string, std::string> environment;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps freed memory in quarantine (256 MB) before reusing it: a small one here.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] = std::string(options != nullptr ? options : "") + ":quarantine_size_mb=16";
+#endif
+    const TarnResult r = RunTarn({"--frames", "25", "--exit-on-error"}, game.Path().string(), environment);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int grewMegabytes = -1;
     ASSERT_EQ(std::sscanf(r.out.c_str(), "grew %d", &grewMegabytes), 1) << r.out;
-    // The sanitizer keeps freed memory in quarantine (256 MB at most) before reusing it.
     EXPECT_LT(grewMegabytes, 300);
 }
 
