@@ -33,10 +33,9 @@ public:
     void Register(lua_State* L) override;
 
     // A new id (1, 2, ... in order of successful loads, never reused), or 0
-    // when the file is missing, or is refused before decoding (see
-    // DecodedSound: its format, or a length past the sample budget), or does
-    // not decode (the audio library says why on std::cerr, as the engine does
-    // for its own refusals). Throws
+    // when the file is missing, is refused before decoding (see DecodedSound:
+    // its format, or a length past the sample budget; one line on std::cerr
+    // says why), or does not decode (the audio library says why). Throws
     // TarnException when the file exists but cannot be read.
     int LoadSound(const std::string& path);
     // Stops the voices playing the sound, then frees it. Unknown ids are ignored.
