@@ -4,7 +4,7 @@
 # runs every test that goes through Lua once more on the other Lua runtime,
 # builds and checks the Debian package, runs the path-finding tests under
 # ThreadSanitizer, then fuzzes the archive reader, the image decoder, the
-# font baker and the gamepad mapping parser.
+# font baker, the gamepad mapping parser and the sound decoder.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -99,9 +99,9 @@ else
   failed=$((failed + 1))
 fi
 
-# The archive reader, the image decoder, the font baker and the gamepad
-# mapping parser take arbitrary bytes under libFuzzer (a minute, half a
-# minute, half a minute, 20 seconds).
+# The archive reader, the image decoder, the font baker, the gamepad mapping
+# parser and the sound decoder take arbitrary bytes under libFuzzer (a
+# minute, half a minute, half a minute, 20 seconds, half a minute).
 # fuzz TARGET SEEDS SECONDS
 fuzz() {
   echo "== fuzzing with $1"
@@ -127,6 +127,7 @@ fuzz archive_fuzzer tests/fuzz/seeds "${TARN_FUZZ_SECONDS:-60}"
 fuzz image_fuzzer tests/fuzz/image-seeds "${TARN_IMAGE_FUZZ_SECONDS:-30}"
 fuzz font_fuzzer tests/fuzz/font-seeds "${TARN_FONT_FUZZ_SECONDS:-30}"
 fuzz mapping_fuzzer tests/fuzz/mapping-seeds "${TARN_MAPPING_FUZZ_SECONDS:-20}"
+fuzz sound_fuzzer tests/fuzz/sound-seeds "${TARN_SOUND_FUZZ_SECONDS:-30}"
 
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || status=1

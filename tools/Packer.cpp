@@ -33,6 +33,11 @@ public:
     // mode: the permissions before the umask applies.
     explicit AtomicFile(const fs::path& destination, mode_t mode = 0666) : destination(destination)
     {
+        // Renaming over a named pipe, a device or a folder would replace the
+        // node itself (as root, even /dev/null): only regular files are replaced.
+        struct stat existing {};
+        if (::stat(destination.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+            throw PackError("cannot write " + Quote(destination.string()) + ": it exists and is not a regular file");
         std::string pattern = destination.string() + ".tmp-XXXXXX";
         fd = mkstemp(pattern.data());
         if (fd < 0) throw PackError("cannot write " + Quote(destination.string()) + ": " + std::strerror(errno));
@@ -179,6 +184,15 @@ bool IsInside(const fs::path& path, const fs::path& folder)
 
 }  // namespace
 
+void CheckNotAnInput(const fs::path& output, std::initializer_list<fs::path> inputs)
+{
+    for (const fs::path& input : inputs) {
+        std::error_code error;
+        if (fs::equivalent(output, input, error))
+            throw PackError("cannot write " + Quote(output.string()) + ": it is the input " + Quote(input.string()));
+    }
+}
+
 int Create(const fs::path& folder, const fs::path& archive, const CreateOptions& options)
 {
     if (options.signature != "TARN" && options.signature != "PACK")
@@ -234,6 +248,7 @@ std::uint64_t Fuse(const fs::path& archive, const fs::path& program, const fs::p
     // A program that already carries a game contributes only its own bytes.
     const std::uint64_t programSize = ArchiveLocator::FindAppendedArchive(program.string()).value_or(programFileSize);
 
+    CheckNotAnInput(output, {archive, program});
     AtomicFile out(output, 0777);
     if (CopyFile(out, program, programSize) != programSize)
         throw PackError("the program " + Quote(program.string()) + " changed while it was read");
@@ -269,9 +284,18 @@ int Extract(const fs::path& path, const fs::path& target, bool force)
             throw PackError("refusing entry " + Quote(name) + ": outside the target folder");
         if (!ArchiveFormat::IsFolderName(name) && fs::exists(destination) && !force)
             throw PackError(Quote(destination.string()) + " exists (use --force to overwrite)");
+        CheckNotAnInput(destination, {path});
     }
+    int written = 0;
     for (int i = 0; i < archive->GetEntryCount(); ++i) {
         const std::string name(archive->GetEntryName(i));
+        // Of entries with one name (ignoring the case of A-Z, as lookups do)
+        // the engine reads the first: the others are not extracted over it.
+        if (archive->Find(name) != i) {
+            std::cerr << "skipping entry " << Quote(name) << ": an earlier entry has the same name" << std::endl;
+            continue;
+        }
+        ++written;
         const fs::path destination = target / name;
         if (ArchiveFormat::IsFolderName(name)) {
             fs::create_directories(destination);
@@ -283,7 +307,7 @@ int Extract(const fs::path& path, const fs::path& target, bool force)
         out.Write(file.data.data(), file.data.size());
         out.Commit();
     }
-    return archive->GetEntryCount();
+    return written;
 }
 
 }  // namespace Tarn::Pack

@@ -90,6 +90,8 @@ int Run(std::vector<std::string> words)
     if (command == "fuse" && operands.size() == 1 && !output.empty()) {
         if (program.empty()) program = Tarn::Pack::FindTarnBesideTool().string();
         if (program.empty()) return Fail("no tarn program beside tarn-pack: name one with --tarn PROGRAM");
+        // Checked against the program as named: what is appended may be a stripped copy.
+        Tarn::Pack::CheckNotAnInput(output, {operands[0], program});
         std::string base = program;
         std::optional<Tarn::Pack::StrippedProgram> stripped;
         if (!keepSymbols) {

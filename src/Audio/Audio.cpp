@@ -1,15 +1,15 @@
 #include "Audio.h"
 
 #include "AudioDevice.h"
+#include "DecodedSound.h"
 #include "Filesystem.h"
 #include "Warnings.h"
 
-#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Listener.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <iostream>
 #include <utility>
 
 namespace Tarn {
@@ -33,18 +33,6 @@ float ToPitch(double pitch)
 float ToCoordinate(double value)
 {
     return std::isfinite(value) && std::abs(value) < 1e30 ? static_cast<float>(value) : 0.0f;
-}
-
-// The check a sound buffer makes when it decodes a file (every sample read),
-// without keeping the samples: for runs without a sound device.
-bool Decodes(const File& file)
-{
-    sf::InputSoundFile decoder;
-    if (!decoder.openFromMemory(file.data.data(), file.data.size())) return false;
-    std::array<sf::Int16, 4096> chunk;
-    sf::Uint64 total = 0;
-    while (const sf::Uint64 count = decoder.read(chunk.data(), chunk.size())) total += count;
-    return total == decoder.getSampleCount();
 }
 
 }  // namespace
@@ -71,17 +59,23 @@ Audio::Output* Audio::OpenOutput()
 
 bool Audio::Decode(const std::string& path, std::unique_ptr<sf::SoundBuffer>& buffer)
 {
-    const File file = Filesystem::Instance().Open(path);
+    File file = Filesystem::Instance().Open(path);
     if (!file.IsValid()) {
         Warnings::MissingFile("LoadSound", path);
         return false;
     }
-    if (OpenOutput() != nullptr) {
-        buffer = std::make_unique<sf::SoundBuffer>();
-        return buffer->loadFromMemory(file.data.data(), file.data.size());
+    const DecodedSound sound(file.data.data(), file.data.size());
+    file = File();  // decoded: the encoded bytes go before the buffer is made
+    if (!sound.IsValid()) {
+        if (sound.GetFailureReason() != notDecodable)
+            std::cerr << "Cannot load the sound " << path << ": " << sound.GetFailureReason() << std::endl;
+        return false;
     }
     buffer.reset();
-    return Decodes(file);
+    if (OpenOutput() == nullptr) return true;
+    buffer = std::make_unique<sf::SoundBuffer>();
+    return buffer->loadFromSamples(sound.GetSamples().data(), sound.GetSamples().size(), sound.GetChannelCount(),
+                                   sound.GetSampleRate());
 }
 
 int Audio::LoadSound(const std::string& path)

@@ -36,9 +36,10 @@ public:
     void Register(lua_State* L) override;
 
     // A new id (1, 2, ... in order of successful loads, never reused), or 0
-    // when the file is missing or does not decode (the audio library then
-    // says why on std::cerr). Throws TarnException when the file exists but
-    // cannot be read.
+    // when the file is missing, is refused before decoding (see DecodedSound:
+    // its format, or a length past the sample budget; one line on std::cerr
+    // says why), or does not decode (the audio library says why). Throws
+    // TarnException when the file exists but cannot be read.
     int LoadSound(const std::string& path);
     // Stops the voices playing the sound, then frees it. Unknown ids are ignored.
     void DeleteSound(int id);
@@ -50,7 +51,8 @@ public:
     void StopSound(int voice);
 
     // Stops the music, then plays the file from its start. A missing or
-    // undecodable file leaves the music stopped. Throws TarnException when
+    // undecodable file, or one declaring a rate or channel count no device
+    // plays (SoundFormatLimits), leaves the music stopped. Throws TarnException when
     // the file exists but cannot be read.
     void PlayMusic(const std::string& path, bool loop);
     void StopMusic();

@@ -1,5 +1,10 @@
 #include "MusicTrack.h"
 
+#include "DecodedSound.h"
+
+#include <SFML/Audio/InputSoundFile.hpp>
+
+#include <iostream>
 #include <utility>
 
 namespace Tarn {
@@ -10,6 +15,13 @@ bool MusicTrack::Play(File file, bool loop, float volume)
     // still alive here, and the music lets go of them only once the new
     // track has opened.
     music.stop();
+    // The player reserves a second of samples at the declared rate, and the
+    // audio library trusts some headers: the file is checked before it opens.
+    sf::InputSoundFile header;
+    if (const char* problem = OpenSoundHeader(header, file.data.data(), file.data.size())) {
+        if (problem != notDecodable) std::cerr << "Cannot play the music " << file.name << ": " << problem << std::endl;
+        return false;
+    }
     if (!music.openFromMemory(file.data.data(), file.data.size())) return false;
     // Moving the file keeps its byte buffer where the music reads it.
     bytes = std::move(file);

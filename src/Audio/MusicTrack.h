@@ -16,7 +16,8 @@ class MusicTrack {
 public:
     // Opens the file's bytes as the new track and plays it from its start.
     // False when they do not decode (the audio library says why on
-    // std::cerr): the music then stays stopped and the bytes are dropped.
+    // std::cerr) or declare an unplayable format (a line on std::cerr): the
+    // music then stays stopped and the bytes are dropped.
     bool Play(File file, bool loop, float volume);
     void Stop();
     // Pause holds a playing track where it is; Resume plays a paused one on

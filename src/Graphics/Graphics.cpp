@@ -70,6 +70,8 @@ void Graphics::EndFrame()
     quads.End();
     primitives.End();
     batchMode = BatchMode::None;
+    // Nothing queued is left to draw from a page.
+    atlas.ReleaseIdlePages();
 }
 
 void Graphics::Present()

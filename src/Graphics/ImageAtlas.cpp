@@ -69,6 +69,7 @@ std::optional<ImageAtlas::Slot> ImageAtlas::Add(int width, int height, const std
         page = &pages.emplace_back(Page{std::move(texture), ShelfPacker(side)});
         place = page->packer.Allocate(outerWidth, outerHeight);
     }
+    page->tookPicture = true;
     page->texture->SetPixels(place->x, place->y, outerWidth, outerHeight, Bordered(width, height, pixels).data());
     return Slot{page->texture.get(), place->x + border, place->y + border, width, height};
 }
@@ -100,7 +101,12 @@ void ImageAtlas::Remove(const Slot& slot)
     Page* page = FindPage(slot.page);
     if (page == nullptr) return;
     page->packer.Free({slot.x - border, slot.y - border}, slot.width + 2 * border, slot.height + 2 * border);
-    if (page->packer.IsEmpty()) pages.erase(pages.begin() + (page - pages.data()));
+}
+
+void ImageAtlas::ReleaseIdlePages()
+{
+    std::erase_if(pages, [](const Page& page) { return !page.tookPicture && page.packer.IsEmpty(); });
+    for (Page& page : pages) page.tookPicture = false;
 }
 
 }  // namespace Tarn

@@ -5,7 +5,10 @@
 // WholePixelMagnification). Each picture is stored with a border one texel
 // wide that repeats its edge texels, so that a sample rounded a hair past
 // the picture's edge reads the edge, as a clamped texture of its own would,
-// not a neighbour. A page is deleted when its last picture leaves it.
+// not a neighbour. A page left empty is kept for the pictures that come
+// next, and deleted at the end of a frame in which it took none: a game
+// that makes and deletes small images every frame reuses its pages instead
+// of asking the driver for new ones.
 
 #include "ShelfPacker.h"
 #include "Texture.h"
@@ -44,14 +47,19 @@ public:
     std::optional<Slot> Add(int width, int height, const std::uint8_t* pixels);
     // Writes a texel of the picture, and its copies in the border.
     void SetPixel(const Slot& slot, int x, int y, const Color& color);
-    // Frees the slot; the page goes when it is left empty. Queued draws that
-    // use the slot must be drawn first.
+    // Frees the slot. Queued draws that use the slot must be drawn first.
     void Remove(const Slot& slot);
+    // Deletes the pages that are empty and took no picture since the last
+    // call; called once a frame.
+    void ReleaseIdlePages();
+    // Pages held, empty ones included.
+    std::size_t GetPageCount() const { return pages.size(); }
 
 private:
     struct Page {
         std::unique_ptr<Texture> texture;
         ShelfPacker packer;
+        bool tookPicture = true;  // since the last ReleaseIdlePages
     };
 
     Page* FindPage(const Texture* texture);

@@ -2,6 +2,7 @@
 
 #include "Font.h"
 #include "Image.h"
+#include "Saturate.h"
 #include "TextCursor.h"
 
 #include <GL/gl.h>
@@ -108,12 +109,11 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
     TextCursor cursor(text, font);
     for (const wchar_t c : text) {
         const Glyph& g = font.GetGlyph(static_cast<unsigned>(c));
-        // Positions far off screen wrap around instead of overflowing.
-        const auto add = [](std::int64_t a, std::int64_t b) { return static_cast<std::int32_t>(a + b); };
-        const int left = add(x, std::int64_t(cursor.GetGlyphX()) + g.offsetX);
-        const int top = add(y, std::int64_t(cursor.GetGlyphY()) + g.offsetY);
-        const int right = add(left, static_cast<int>(static_cast<float>(g.width) * sx));
-        const int bottom = add(top, static_cast<int>(static_cast<float>(g.height) * sy));
+        // Positions and sizes past the int range stop at its ends.
+        const int left = ClampToInt(x + cursor.GetGlyphX() + g.offsetX);
+        const int top = ClampToInt(y + cursor.GetGlyphY() + g.offsetY);
+        const int right = SaturatingSum(left, SaturatingInt(static_cast<float>(g.width) * sx));
+        const int bottom = SaturatingSum(top, SaturatingInt(static_cast<float>(g.height) * sy));
         vertices.push_back({left, top, g.s0, g.t0, color});
         vertices.push_back({right, top, g.s1, g.t0, color});
         vertices.push_back({right, bottom, g.s1, g.t1, color});

@@ -17,10 +17,11 @@ inline int SaturatingInt(float value)
     return static_cast<int>(value);
 }
 
-inline int SaturatingSum(int a, int b)
+inline int ClampToInt(std::int64_t value)
 {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
+
+inline int SaturatingSum(int a, int b) { return ClampToInt(static_cast<std::int64_t>(a) + b); }
 
 }  // namespace Tarn

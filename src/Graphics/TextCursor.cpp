@@ -1,15 +1,19 @@
 #include "TextCursor.h"
 
 #include "Font.h"
+#include "Saturate.h"
 
 #include <algorithm>
 
 namespace Tarn {
 
-TextCursor::TextCursor(std::wstring_view text, const Font& font)
-    : text(text), font(&font), glyphY(static_cast<int>(font.GetBaseline()))
+TextCursor::TextCursor(std::wstring_view text, const Font& font) : text(text), font(&font), glyphY(font.GetBaseline())
 {
 }
+
+int TextCursor::GetMaxWidth() const { return ClampToInt(maxWidth); }
+
+int TextCursor::GetLineY() const { return ClampToInt(lineY); }
 
 bool TextCursor::Next()
 {
@@ -17,12 +21,12 @@ bool TextCursor::Next()
     if (c == L'\n') {
         EndLine();
     } else if (c == L'\t') {
-        penX += 4 * font->GetGlyph(' ').advance;
+        penX += std::int64_t{4} * font->GetGlyph(' ').advance;
     } else {
         penX += font->GetGlyph(static_cast<unsigned>(c)).advance;
     }
     glyphX = penX;
-    glyphY = lineY + static_cast<int>(font->GetBaseline());
+    glyphY = lineY + font->GetBaseline();
     ++index;
     if (index < text.size()) return true;
     EndLine();
@@ -33,7 +37,7 @@ void TextCursor::EndLine()
 {
     maxWidth = std::max(maxWidth, penX);
     penX = 0;
-    lineY += static_cast<int>(font->GetLineHeight());
+    lineY += font->GetLineHeight();
 }
 
 }  // namespace Tarn

@@ -1,8 +1,10 @@
 #pragma once
 // A walk over one text that tells where each glyph goes: line feeds start a
 // new line, a tab moves the pen by four spaces, every other code by its
-// glyph's advance. The same walk measures text.
+// glyph's advance. The same walk measures text. It counts in 64 bits: at the
+// largest font sizes a few thousand line feeds or tabs pass the int range.
 
+#include <cstdint>
 #include <string_view>
 
 namespace Tarn {
@@ -20,11 +22,12 @@ public:
 
     // Where the next glyph goes: pen x in its line, and its baseline's y,
     // both relative to the text's top-left corner.
-    int GetGlyphX() const { return glyphX; }
-    int GetGlyphY() const { return glyphY; }
-    // Widest finished line, and the top of the current line.
-    int GetMaxWidth() const { return maxWidth; }
-    int GetLineY() const { return lineY; }
+    std::int64_t GetGlyphX() const { return glyphX; }
+    std::int64_t GetGlyphY() const { return glyphY; }
+    // Widest finished line, and the top of the current line; past the int
+    // range they stop at its end.
+    int GetMaxWidth() const;
+    int GetLineY() const;
 
 private:
     void EndLine();
@@ -32,11 +35,11 @@ private:
     std::wstring_view text;
     const Font* font;
     std::size_t index = 0;
-    int penX = 0;
-    int maxWidth = 0;
-    int lineY = 0;
-    int glyphX = 0;
-    int glyphY = 0;
+    std::int64_t penX = 0;
+    std::int64_t maxWidth = 0;
+    std::int64_t lineY = 0;
+    std::int64_t glyphX = 0;
+    std::int64_t glyphY = 0;
 };
 
 }  // namespace Tarn

@@ -2,6 +2,7 @@
 // loading, voices and music without a sound card.
 
 #include "Audio.h"
+#include "DecodedSound.h"
 #include "Support/AllocationCounter.h"
 #include "Support/SoundFiles.h"
 #include "Support/TempFolder.h"
@@ -85,6 +86,29 @@ TEST_F(AudioTest, FormatsThatDecode)
         EXPECT_GT(audio.LoadSound((files.Path() / c.name).string()), 0) << c.name;
     }
     for (const char* name : {"tone.ogg", "tone.flac"}) EXPECT_GT(audio.LoadSound(Tone(name)), 0) << name;
+}
+
+// Refused from their headers, before any sample is decoded: none of them
+// may cost more than its few bytes (the sound fuzzer runs under a memory
+// limit to prove it), and those in a format no device plays may not open
+// the music.
+TEST_F(AudioTest, HostileFilesAreRefusedBeforeDecoding)
+{
+    for (const HostileSound& sound : HostileSoundFiles()) {
+        const std::string path = files.Write(sound.name, sound.bytes).string();
+        EXPECT_EQ(audio.LoadSound(path), 0) << sound.name;
+        if (!sound.refusedAsMusic) continue;
+        audio.PlayMusic(path, true);
+        EXPECT_EQ(audio.GetMusicDuration(), 0) << sound.name;
+        EXPECT_EQ(audio.GetMusicOffset(), 0) << sound.name;
+    }
+    // A sound that ends just within the budget still loads.
+    const std::string second = ToneWav(1, 0.5);
+    const Tarn::DecodedSound atBudget(second.data(), second.size(), 44100);
+    EXPECT_TRUE(atBudget.IsValid()) << atBudget.GetFailureReason();
+    EXPECT_EQ(atBudget.GetSamples().size(), 44100u);
+    const Tarn::DecodedSound pastBudget(second.data(), second.size(), 44099);
+    EXPECT_STREQ(pastBudget.GetFailureReason(), "sound too long");
 }
 
 TEST_F(AudioTest, VoicesAreHandedOutInOrder)

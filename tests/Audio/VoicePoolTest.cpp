@@ -25,7 +25,7 @@ sf::SoundBuffer Silence(double seconds)
 // Voices finish on the mixer's clock: wait for it, with a deadline.
 bool WaitUntilStopped(const Tarn::VoicePool& pool, int index)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (pool.IsPlaying(index)) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

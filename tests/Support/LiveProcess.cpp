@@ -45,11 +45,23 @@ bool LiveProcess::Running()
 bool LiveProcess::WaitForOutput(const std::function<bool(const std::string&)>& condition,
                                 std::chrono::milliseconds timeout)
 {
+    return WaitForFile("out", condition, timeout);
+}
+
+bool LiveProcess::WaitForError(const std::function<bool(const std::string&)>& condition,
+                               std::chrono::milliseconds timeout)
+{
+    return WaitForFile("err", condition, timeout);
+}
+
+bool LiveProcess::WaitForFile(const std::string& stream, const std::function<bool(const std::string&)>& condition,
+                              std::chrono::milliseconds timeout)
+{
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // Read after checking that it runs, so output written just before the end still counts.
         const bool running = Running();
-        if (condition(Out())) return true;
+        if (condition(ReadWholeFile((capture.Path() / stream).string()))) return true;
         if (!running || std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(pollInterval);
     }

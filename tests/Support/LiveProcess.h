@@ -29,6 +29,8 @@ public:
     // Polls the standard output until condition holds for it; false when the
     // deadline passes or the program ends first.
     bool WaitForOutput(const std::function<bool(const std::string&)>& condition, std::chrono::milliseconds timeout);
+    // The same for the standard error stream.
+    bool WaitForError(const std::function<bool(const std::string&)>& condition, std::chrono::milliseconds timeout);
 
     // Waits for the end; kills the program when the deadline passes. The exit
     // code, or -1 when it was killed or died of a signal.
@@ -37,6 +39,10 @@ public:
     bool Running();
 
 private:
+    // Polls the captured stream ("out" or "err").
+    bool WaitForFile(const std::string& stream, const std::function<bool(const std::string&)>& condition,
+                     std::chrono::milliseconds timeout);
+
     TempFolder capture;
     pid_t child = -1;
     int exitCode = -1;

@@ -6,7 +6,9 @@
 #include "Support/LiveProcess.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class PrivateDisplay {
 public:
@@ -17,8 +19,18 @@ public:
     // ":N", for the DISPLAY variable.
     const std::string& Name() const { return name; }
 
-    // Runs xdotool on this display; its standard output, or "" when it failed.
-    std::string XDoTool(const std::vector<std::string>& arguments) const;
+    // Runs xdotool on this display; its standard output, or nothing when it
+    // failed (a window it names is gone, or a --sync wait ran out).
+    std::optional<std::string> XDoTool(const std::vector<std::string>& arguments) const;
+
+    // The id of the one visible window whose name matches the regular
+    // expression, waiting until there is one; "" when none came, or several.
+    std::string FindWindow(const std::string& name) const;
+
+    // Asks the window to close, as a window manager's close button does
+    // (WM_DELETE_WINDOW): the program ends the way a user ends it. False when
+    // the message could not be sent.
+    bool CloseWindow(const std::string& window) const;
 
 private:
     std::unique_ptr<LiveProcess> server;

@@ -58,6 +58,33 @@ std::string ToneWav(double seconds, double amplitude, int channels, double frequ
     return out;
 }
 
+std::vector<HostileSound> HostileSoundFiles()
+{
+    const std::string tone = ToneWav(0.01, 0.5);
+    const auto patched = [&tone](std::size_t at, std::uint32_t value, int bytes) {
+        std::string out = tone;
+        std::string field;
+        PutLE(field, value, bytes);
+        out.replace(at, field.size(), field);
+        return out;
+    };
+    // A FLAC stream info block alone: 44100 Hz, stereo, 16 bits, 2^30 samples.
+    std::string flac = std::string("fLaC\x80\0\0\x22\x10\0\x10\0\0\0\0\0\0\0", 18);
+    flac += std::string("\x0a\xc4\x42\xf0\x40\0\0\0", 8) + std::string(16, '\0');
+    const std::string format = tone.substr(12, 24);
+    const std::string data = tone.substr(36);
+    return {
+        {"declares-4gb.wav", patched(40, 0xFFFFFFF0u, 4).substr(0, 44), false},
+        {"longer-than-its-bytes.wav", patched(40, 1000000, 4), false},
+        {"declares-2g-samples.flac", flac, false},
+        {"rate-bomb.wav", patched(24, 0xFFFFFFFFu, 4), true},
+        {"rate-zero.wav", patched(24, 0, 4), true},
+        {"nine-channels.wav", patched(22, 9, 2), true},
+        {"no-channels.wav", patched(22, 0, 2), true},
+        {"data-before-format.wav", tone.substr(0, 12) + data + format, true},
+    };
+}
+
 void WriteTone(const std::filesystem::path& path, double seconds, double amplitude, double frequency)
 {
     const auto samples = ToneSamples(seconds, amplitude, 1, frequency, 44100);

@@ -10,6 +10,18 @@
 // periods when seconds * frequency is whole, so it loops seamlessly.
 std::string ToneWav(double seconds, double amplitude, int channels = 1, double frequency = 440, int rate = 44100);
 
+// Small sound files that must be refused as sounds before anything is
+// decoded: headers declaring billions of samples, more samples than the file
+// holds, a rate or channel count no device plays, and a WAV file whose data
+// chunk comes before its format. The last three kinds are refused as music
+// too (music streams, so its length costs nothing).
+struct HostileSound {
+    std::string name;
+    std::string bytes;
+    bool refusedAsMusic;
+};
+std::vector<HostileSound> HostileSoundFiles();
+
 // The same tone encoded by the audio library into the format that the
 // path's extension names (.wav, .ogg or .flac).
 void WriteTone(const std::filesystem::path& path, double seconds, double amplitude, double frequency = 440);

@@ -1,6 +1,7 @@
 // The red error screen in pixels, through the real binary: a failing script
 // keeps its window and shows the band, the heading and the failure text.
 
+#include "Support/LiveProcess.h"
 #include "Support/PrivateDisplay.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -107,23 +107,25 @@ TEST(ErrorScreenTest, KeysChangeNothing)
     TempFolder game;
     game.Write("main.lua", "function Init() Tarn.Graphics:Rename('Tarn error screen test') error('stuck') end");
     const TarnResult quiet = RunTarn({"--frames", "2", "--screenshot", "quiet.png"}, game.Path().string(), environment);
-    // Keys, among them the ones that commonly quit or restart, while the screen
-    // runs about two seconds.
-    int typed = -1;
-    std::thread typist([&typed, &environment] {
-        typed = RunProgram("/usr/bin/timeout",
-                           {"30", "xdotool", "search", "--sync", "--name", "^Tarn error screen test$", "windowfocus",
-                            "--sync", "key", "--delay", "30", "Escape", "Return", "space", "r", "F5", "q"},
-                           ".", environment)
-                    .exitCode;
-    });
-    const TarnResult pressed =
-        RunTarn({"--frames", "120", "--screenshot", "pressed.png"}, game.Path().string(), environment);
-    typist.join();
-    EXPECT_EQ(typed, 0) << "the keys could not be typed";
-    EXPECT_EQ(pressed.exitCode, 0);
-    EXPECT_EQ(pressed.out, "");
-    EXPECT_EQ(pressed.err, quiet.err) << "the script ran again";
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+
+    // No frame limit: the screen stays until the test closes the window, so
+    // however slowly a busy machine runs, it cannot end before the keys are
+    // typed. The failure text is written just before the screen starts.
+    LiveProcess pressed(TARN_BINARY, {"--screenshot", "pressed.png"}, game.Path().string(), environment);
+    ASSERT_TRUE(pressed.WaitForError([](const std::string& err) { return err.find("stuck") != std::string::npos; },
+                                     std::chrono::seconds(60)))
+        << pressed.Err();
+    const std::string window = display.FindWindow("^Tarn error screen test$");
+    ASSERT_FALSE(window.empty()) << "no window of that name";
+    ASSERT_TRUE(display.XDoTool({"windowfocus", "--sync", window})) << "the window could not take the focus";
+    // Keys, among them the ones that commonly quit or restart.
+    ASSERT_TRUE(display.XDoTool({"key", "--delay", "30", "Escape", "Return", "space", "r", "F5", "q"}))
+        << "the keys could not be typed";
+    ASSERT_TRUE(display.CloseWindow(window));
+    EXPECT_EQ(pressed.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(pressed.Out(), "");
+    EXPECT_EQ(pressed.Err(), quiet.err) << "the script ran again";
     const Shot before = ReadShot(game.Path() / "quiet.png");
     const Shot after = ReadShot(game.Path() / "pressed.png");
     ASSERT_FALSE(before.rgb.empty());

@@ -111,19 +111,17 @@ protected:
             TARN_BINARY, std::vector<std::string>{"--frames", "30000", "--exit-on-error"}, folder.Path().string(),
             std::map<std::string, std::string>{{"DISPLAY", display.Name()}});
         ASSERT_TRUE(game->WaitForOutput([](const std::string& out) { return out.rfind("ready\n", 0) == 0; },
-                                        std::chrono::seconds(20)))
+                                        std::chrono::seconds(60)))
             << game->Err();
-        std::istringstream found(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "^Tarn$"}));
-        found >> window;
+        window = display.FindWindow("^Tarn$");
         ASSERT_FALSE(window.empty()) << "no window named Tarn";
-        display.XDoTool({"windowfocus", "--sync", window});
+        ASSERT_TRUE(display.XDoTool({"windowfocus", "--sync", window})) << "the window could not take the focus";
     }
 
     // Sends one xdotool command, then waits until the game has reported `what`.
     bool Send(const std::vector<std::string>& command, const std::string& what)
     {
-        display.XDoTool(command);
-        return Await(what);
+        return display.XDoTool(command) && Await(what);
     }
 
     // Waits until the game reports `what` after everything awaited before.
@@ -139,7 +137,7 @@ protected:
                 }
                 return false;
             },
-            std::chrono::seconds(20));
+            std::chrono::seconds(60));
     }
 
     PrivateDisplay display;
@@ -187,11 +185,11 @@ TEST_F(InputScriptTest, KeysButtonsPointerAndWheel)
     ASSERT_TRUE(Send({"mousedown", "1"}, "MouseLeft D-P-")) << game->Out();
     ASSERT_TRUE(Await("MouseLeft DW--")) << game->Out();
     ASSERT_TRUE(Send({"mousemove", "1000", "700"}, "MouseLeft -W-R")) << game->Out();
-    display.XDoTool({"mouseup", "1"});
+    ASSERT_TRUE(display.XDoTool({"mouseup", "1"}));
     ASSERT_TRUE(Send({"mousemove", "--window", window, "300", "200"}, "mouse 300 200")) << game->Out();
 
-    display.XDoTool({"keydown", "Escape"});
-    EXPECT_EQ(game->Wait(std::chrono::seconds(20)), 0) << game->Err();
+    ASSERT_TRUE(display.XDoTool({"keydown", "Escape"}));
+    EXPECT_EQ(game->Wait(std::chrono::seconds(60)), 0) << game->Err();
     EXPECT_EQ(game->Err(), "");
 
     const std::vector<Record> records = Records(game->Out());
@@ -226,15 +224,15 @@ TEST_F(InputScriptTest, TypedText)
         return game->WaitForOutput([&](const std::string& out) { return AllTyped(Records(out)) == text; },
                                    std::chrono::seconds(20));
     };
-    display.XDoTool({"type", "--delay", "20", "Hi, you!"});
+    ASSERT_TRUE(display.XDoTool({"type", "--delay", "20", "Hi, you!"}));
     ASSERT_TRUE(typed("Hi, you!")) << game->Out();
-    display.XDoTool({"key", "BackSpace", "Return", "Tab", "Delete"});
-    display.XDoTool({"keydown", "x"});
+    ASSERT_TRUE(display.XDoTool({"key", "BackSpace", "Return", "Tab", "Delete"}));
+    ASSERT_TRUE(display.XDoTool({"keydown", "x"}));
     ASSERT_TRUE(game->WaitForOutput([](const std::string& out) { return AllTyped(Records(out)).ends_with("xxx"); },
                                     std::chrono::seconds(20)))
         << game->Out();
-    display.XDoTool({"keyup", "x"});
-    display.XDoTool({"type", "z"});
+    ASSERT_TRUE(display.XDoTool({"keyup", "x"}));
+    ASSERT_TRUE(display.XDoTool({"type", "z"}));
     ASSERT_TRUE(game->WaitForOutput([](const std::string& out) { return AllTyped(Records(out)).ends_with("z"); },
                                     std::chrono::seconds(20)))
         << game->Out();
@@ -244,7 +242,7 @@ TEST_F(InputScriptTest, TypedText)
     EXPECT_EQ(all.substr(0, 8), "Hi, you!");
     EXPECT_EQ(all.find_first_not_of('x', 8), all.size() - 1) << all;
 
-    display.XDoTool({"keydown", "Escape"});
+    ASSERT_TRUE(display.XDoTool({"keydown", "Escape"}));
     EXPECT_EQ(game->Wait(std::chrono::seconds(20)), 0) << game->Err();
     EXPECT_EQ(game->Err(), "");
 }

@@ -4,6 +4,7 @@
 // Many rows share one game run, so the suite stays quick.
 
 #include "Support/ArchiveBuilder.h"
+#include "Support/SoundFiles.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
 
@@ -11,7 +12,11 @@
 #include <stb_image_write.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -180,10 +185,15 @@ function Init()
                          'folder.png', 'good.pak\0x', string.rep('y/', 40000)}) do
     check('AddArchive ' .. path:sub(1, 20), 'any', io_.AddArchive, io_, path)
   end
-  -- Adding one archive again and again shares one open file: disk loads still work after.
+  -- Adding one archive again and again changes nothing: one open file, one
+  -- listing, and disk loads still work after.
   for i = 1, 2000 do io_:AddArchive('good.pak') end
   check('disk load after many adds', positive, G.LoadImage, G, 'pic.png')
   check('archive load after many adds', positive, G.LoadImage, G, 'packed/pic.png')
+  check('listing after many adds', function(t) return #t == 1 end, io_.GetFiles, io_, 'packed/')
+  -- A file whose size reads as 0 is read to its end.
+  check('ReadFile of /proc', function(s) return s:find('VmRSS:', 1, true) ~= nil end, io_.ReadFile, io_,
+        '/proc/self/status')
   check('Exists pipe', true, io_.Exists, io_, 'pipe.png')
   check('Exists loop', false, io_.Exists, io_, 'loop')
   check('Exists zero byte', false, io_.Exists, io_, 'pic.png\0')
@@ -298,6 +308,145 @@ function Draw()
   if frame == 2 then finish() end
 end
 )");
+}
+
+TEST_F(MisuseTest, SoundAndMusicBombs)
+{
+    std::string names;
+    for (const HostileSound& sound : HostileSoundFiles()) {
+        game.Write(sound.name, sound.bytes);
+        names += "{'" + sound.name + "', " + (sound.refusedAsMusic ? "true" : "false") + "}, ";
+    }
+    Play("local files = {" + names + R"(}
+local A = Tarn.Audio
+function Init()
+  for _, file in ipairs(files) do
+    check('LoadSound ' .. file[1], 0, A.LoadSound, A, file[1])
+    if file[2] then
+      A:PlayMusic(file[1], true)
+      check('music of ' .. file[1], 0, A.GetMusicDuration, A)
+    end
+  end
+end
+function Update() end
+function Draw() finish() end
+)",
+         1);
+}
+
+// Text at the largest font sizes, with thousands of line feeds and tabs, and
+// scaled past the int range: measures stay within it and never go negative.
+TEST_F(MisuseTest, TextPastTheIntRange)
+{
+    game.Write("font.ttf", ReadAll(TARN_TEST_FONT));
+    Play(R"(
+local G = Tarn.Graphics
+function Init()
+  local font = G:LoadFont('font.ttf', 2400000)
+  check('LoadFont huge', positive, function() return font end)
+  local feeds, tabs = string.rep('\n', 2200), string.rep('\t', 1100)
+  check('height of line feeds', big, G.GetTextHeight, G, feeds, font)
+  check('width of tabs', function(w) return w >= 0 end, G.GetTextWidth, G, tabs, font)
+  check('width of tabs and text', function(w) return w >= 0 end, G.GetTextWidth, G, 'a' .. tabs .. 'W', font)
+  check('DrawText line feeds', 'any', G.DrawText, G, feeds .. 'x', 0, 0, font)
+  check('DrawText tabs', 'any', G.DrawText, G, tabs .. 'x', 0, 0, font)
+  for _, scale in ipairs({1e10, -1e10, 1e30}) do
+    G:SetScale(scale, 1)
+    check('DrawText scaled ' .. scale, 'any', G.DrawText, G, 'scaled', 10, 10, 0)
+    G:SetScale(1, scale)
+    check('DrawText tall ' .. scale, 'any', G.DrawText, G, 'scaled', 10, 10, font)
+  end
+end
+function Update() end
+function Draw() finish() end
+)",
+         1);
+}
+
+// Small images made, drawn and deleted by the thousand every frame: the
+// shared pages are reused, so the resident memory stays flat (before, its
+// peak passed 3 GB, and the run took 15 times as long). The script reads its
+// own resident size from /proc, whose files state a size of 0.
+TEST_F(MisuseTest, ImageChurnKeepsMemoryFlat)
+{
+    game.Write("main.lua", R"(
+local G = Tarn.Graphics
+local frame, first = 0
+local function kilobytes(field)
+  return tonumber(Tarn.IO:ReadFile('/proc/self/status'):match(field .. ':%s*(%d+)'))
+end
+function Init() first = kilobytes('VmRSS') end
+function Update() end
+function Draw()
+  frame = frame + 1
+  for i = 1, 1000 do
+    local image = G:CreateImage(64, 64)
+    G:DrawImage(image, i % 700, frame)
+    G:DeleteImage(image)
+  end
+  local kept = {}
+  for i = 1, 1000 do kept[i] = G:CreateImage(64, 64) G:DrawImage(kept[i], i % 700, 0) end
+  for i = 1, 1000 do G:DeleteImage(kept[i]) end
+  if frame == 25 then Tarn.Debug('grew ' .. math.floor((kilobytes('VmHWM') - first) / 1024)) end
+end
+)");
+    std::map<std::string, std::string> environment;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps freed memory in quarantine (256 MB) before reusing it: a small one here.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] = std::string(options != nullptr ? options : "") + ":quarantine_size_mb=16";
+#endif
+    const TarnResult r = RunTarn({"--frames", "25", "--exit-on-error"}, game.Path().string(), environment);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int grewMegabytes = -1;
+    ASSERT_EQ(std::sscanf(r.out.c_str(), "grew %d", &grewMegabytes), 1) << r.out;
+    EXPECT_LT(grewMegabytes, 300);
+}
+
+// A 30 MB failure text: the error screen shows a screenful of it, at the
+// cost of a screenful each frame. Before, each frame laid out all of it
+// (gigabytes, seconds a frame) and a memory limit ended the run with
+// std::bad_alloc. The limit here is what a small failure needs plus 700 MB.
+TEST_F(MisuseTest, HugeFailureTextOnTheErrorScreen)
+{
+    game.Write("small.lua", R"(
+function Init() Tarn.Debug(Tarn.IO:ReadFile('/proc/self/status'):match('VmPeak:%s*(%d+)')) error('small') end)");
+    const TarnResult small = RunTarn({"--frames", "2", "small.lua"}, game.Path().string());
+    ASSERT_EQ(small.exitCode, 0) << small.err;
+    long peakKilobytes = 0;
+    ASSERT_EQ(std::sscanf(small.out.c_str(), "%ld", &peakKilobytes), 1) << small.out;
+
+    game.Write("huge.lua", "function Init() error(string.rep('x', 30 * 1024 * 1024)) end");
+    const std::string run = TARN_BINARY + std::string(" --frames 20 --screenshot shot.png huge.lua");
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves terabytes of address space: no limit.
+    const std::string limited = "exec " + run;
+#else
+    const std::string limited = "ulimit -v " + std::to_string(peakKilobytes + 700 * 1024) + " && exec " + run;
+#endif
+    const TarnResult huge = RunProgram("/bin/sh", {"-c", limited}, game.Path().string());
+    EXPECT_EQ(huge.exitCode, 0) << huge.err.substr(huge.err.size() - std::min<std::size_t>(huge.err.size(), 300));
+    EXPECT_EQ(huge.err.find("Unhandled exception"), std::string::npos);
+    EXPECT_GT(huge.err.size(), 30u << 20) << "the whole text goes to the error stream";
+    EXPECT_TRUE(std::filesystem::exists(game.Path() / "shot.png")) << "the screen was shown";
+}
+
+// More arguments than a Lua stack holds: a script error, as the standalone
+// interpreter gives it; fewer all arrive.
+TEST_F(MisuseTest, ThousandsOfArguments)
+{
+    game.Write("main.lua", "local n = select('#', ...) function Init() Tarn.Debug(n .. ' ' .. #arg) end "
+                           "function Update() end function Draw() end");
+    std::vector<std::string> arguments = {"--frames", "1", "--exit-on-error", "main.lua"};
+    arguments.resize(arguments.size() + 7000, "word");
+    const TarnResult many = RunTarn(arguments, game.Path().string());
+    EXPECT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(many.out, "7000 7000\n");
+    arguments.resize(arguments.size() + 3000, "word");
+    const TarnResult tooMany = RunTarn(arguments, game.Path().string());
+    EXPECT_EQ(tooMany.exitCode, 2);
+    EXPECT_NE(tooMany.err.find("too many arguments to script"), std::string::npos) << tooMany.err;
+    EXPECT_EQ(tooMany.out, "");
 }
 
 // A script path longer than the system allows is a missing script, not an

@@ -63,11 +63,9 @@ TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
     ASSERT_TRUE(played.WaitForOutput([](const std::string& out) { return out.rfind("ready\n", 0) == 0; },
                                      std::chrono::seconds(20)))
         << played.Err();
-    std::istringstream found(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "^Tarn$"}));
-    std::string window;
-    found >> window;
+    const std::string window = display.FindWindow("^Tarn$");
     ASSERT_FALSE(window.empty()) << "no window named Tarn";
-    display.XDoTool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(display.XDoTool({"windowfocus", "--sync", window})) << "the window could not take the focus";
     // Each step waits until the game has seen it, so the clicks land in
     // different frames, wherever the busy machine puts them.
     const struct {
@@ -89,7 +87,7 @@ TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
         {{"mouseup", "1"}, ""},
     };
     for (const auto& step : steps) {
-        display.XDoTool(step.command);
+        ASSERT_TRUE(display.XDoTool(step.command)) << step.command.front();
         if (step.seen.empty()) continue;
         ASSERT_TRUE(played.WaitForOutput(
             [&](const std::string& out) { return out.find(step.seen + "\n") != std::string::npos; },
@@ -97,7 +95,7 @@ TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
             << step.seen << "\n"
             << played.Out();
     }
-    display.XDoTool({"keydown", "Escape"});
+    ASSERT_TRUE(display.XDoTool({"keydown", "Escape"}));
     ASSERT_EQ(played.Wait(std::chrono::seconds(20)), 0) << played.Err();
     EXPECT_EQ(played.Err(), "");
 

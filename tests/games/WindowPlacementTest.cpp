@@ -16,7 +16,7 @@ namespace {
 // "x,y WIDTHxHEIGHT" of the window, from xdotool.
 std::string Placement(const PrivateDisplay& display, const std::string& window)
 {
-    std::istringstream lines(display.XDoTool({"getwindowgeometry", window}));
+    std::istringstream lines(display.XDoTool({"getwindowgeometry", window}).value_or(""));
     std::string line, position, size;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
@@ -50,10 +50,7 @@ TEST(WindowPlacementTest, TheWindowOpensCentredOnTheScreen)
         ASSERT_TRUE(
             game.WaitForOutput([](const std::string& out) { return out == "ready\n"; }, std::chrono::seconds(20)))
             << game.Err();
-        std::istringstream found(
-            display.XDoTool({"search", "--sync", "--onlyvisible", "--name", std::string("^") + c.title + "$"}));
-        std::string window;
-        found >> window;
+        const std::string window = display.FindWindow(std::string("^") + c.title + "$");
         ASSERT_FALSE(window.empty()) << c.title;
         // The move reaches the server after the window appeared: wait for it.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -5,6 +5,7 @@
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -110,6 +111,58 @@ TEST_F(PackerTest, ExistingFilesNeedForce)
     EXPECT_EQ(Slurp(At("out/main.lua")), "mine");
     Extract(At("game.pak"), At("out"), true);
     EXPECT_EQ(Slurp(At("out/main.lua")), "function Init() end");
+}
+
+// Through the real tool: a named pipe, a link to one, a folder, and the
+// archive or the program named as the output are refused and left as they
+// were; nothing is left beside them.
+TEST_F(PackerTest, OutputsThatAreNoRegularFileOrAnInputAreRefused)
+{
+    const std::string root = work.Path().string();
+    ASSERT_EQ(RunProgram(TARN_PACK_BINARY, {"create", "game.pak", "game"}, root).exitCode, 0);
+    const std::string archive = Slurp(At("game.pak"));
+    ASSERT_EQ(mkfifo(At("pipe").c_str(), 0600), 0);
+    fs::create_symlink("pipe", At("link-to-pipe"));
+    fs::create_directories(At("folder"));
+    fs::copy_file(TARN_PACK_BINARY, At("program"));
+    const std::string program = Slurp(At("program"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"create", "pipe", "game"},
+        {"create", "link-to-pipe", "game"},
+        {"create", "folder", "game"},
+        {"fuse", "game.pak", "--tarn", "program", "-o", "pipe"},
+        {"fuse", "game.pak", "--tarn", "program", "-o", "game.pak"},
+        {"fuse", "game.pak", "--tarn", "program", "-o", "./program"},
+    };
+    for (const auto& command : commands) {
+        const TarnResult result = RunProgram(TARN_PACK_BINARY, command, root);
+        EXPECT_EQ(result.exitCode, 1) << command[0] << " " << command.back() << "\n" << result.out;
+        EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(At("pipe")));
+    EXPECT_TRUE(fs::is_symlink(At("link-to-pipe")));
+    EXPECT_TRUE(fs::is_directory(At("folder")));
+    EXPECT_EQ(Slurp(At("game.pak")), archive);
+    EXPECT_EQ(Slurp(At("program")), program);
+    EXPECT_EQ(Names(work.Path()).size(), Names(At("game")).size() + 6) << "temporary files were left behind";
+
+    // The archive holding an entry of its own name, extracted beside itself.
+    work.Write("self/self.pak", ArchiveBuilder().Add("self.pak", "not the archive").Build());
+    const std::string self = Slurp(At("self/self.pak"));
+    EXPECT_THROW(Extract(At("self/self.pak"), At("self"), true), PackError);
+    EXPECT_EQ(Slurp(At("self/self.pak")), self);
+}
+
+// The engine reads the first of entries with one name (lookups ignore the
+// case of A-Z): extracting writes that one, not a later one over it.
+TEST_F(PackerTest, ExtractWritesTheEntryTheEngineReads)
+{
+    work.Write(
+        "twice.pak",
+        ArchiveBuilder().Add("a.txt", "first").Add("b.txt", "b").Add("a.txt", "second").Add("A.TXT", "third").Build());
+    EXPECT_EQ(Extract(At("twice.pak"), At("out"), false), 2);
+    EXPECT_EQ(Names(At("out")), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Slurp(At("out/a.txt")), "first");
 }
 
 TEST_F(PackerTest, VerifyFindsDamage)

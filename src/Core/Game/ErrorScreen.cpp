@@ -3,6 +3,7 @@
 // with renderers of its own and the built-in font, never with the Graphics
 // module's state, and never calls into Lua again.
 
+#include "ErrorText.h"
 #include "Font.h"
 #include "Game.h"
 #include "PrimitiveRenderer.h"
@@ -27,7 +28,7 @@ void Game::ShowErrorScreen(const std::string& message)
     QuadRenderer quads;
     const Font& font = Font::GetDefault();
     const std::wstring heading = WidenText("Error");
-    const std::wstring text = WidenText(message);
+    const std::wstring text = ShownErrorText(message);
     while (window.IsOpen()) {
         // Keys and mouse buttons are dropped; closing and resizing still work.
         inputChannel.Pump(window, framesRun + 1, false);

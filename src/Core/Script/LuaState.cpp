@@ -156,10 +156,17 @@ bool LuaState::RunLoadedChunk(int loadStatus)
         FetchError();
         return false;
     }
+    // More arguments than a Lua stack holds: the chunk is not run, as with
+    // the standalone interpreter (`arg` still holds them all).
+    if (argumentsReference != LUA_NOREF && !lua_checkstack(state, argumentCount + 1)) {
+        lua_pop(state, 1);
+        lastError = "too many arguments to script";
+        return false;
+    }
     // The arguments are already strings in the table `arg`: reading them
     // back allocates nothing outside the protected call.
     int count = 0;
-    if (argumentsReference != LUA_NOREF && lua_checkstack(state, argumentCount + 1)) {
+    if (argumentsReference != LUA_NOREF) {
         lua_rawgeti(state, LUA_REGISTRYINDEX, argumentsReference);
         const int table = lua_gettop(state);
         for (int i = 1; i <= argumentCount; ++i) lua_rawgeti(state, table, i);

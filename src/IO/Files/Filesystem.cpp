@@ -124,25 +124,24 @@ std::vector<std::string> Filesystem::GetArchivePaths() const
 void Filesystem::KeepArchives(std::size_t count)
 {
     if (archives.size() > count) archives.resize(count);
-    for (auto& archive : archives) archive = std::make_shared<const Archive>(archive->GetPath(), archive->GetStart());
+    for (auto& archive : archives) archive = std::make_unique<const Archive>(archive->GetPath(), archive->GetStart());
 }
 
 void Filesystem::AddArchive(const std::string& path, std::uint64_t start)
 {
-    // Adding the same file again shares the archive already read, so repeated
-    // adds never use up the process's file descriptors.
+    // Adding a file already in the list changes nothing: repeated adds
+    // neither use up the process's file descriptors nor repeat its entries
+    // in listings.
     const DiskFile candidate(path);
     if (candidate.IsOpen()) {
         for (const auto& archive : archives) {
             if (archive->IsLoaded() && archive->GetStart() == start &&
                 archive->GetFileIdentity() == candidate.GetIdentity() &&
-                archive->GetFileSize() + start == candidate.Size()) {
-                archives.push_back(archive);
+                archive->GetFileSize() + start == candidate.Size())
                 return;
-            }
         }
     }
-    archives.push_back(std::make_shared<const Archive>(path, start));
+    archives.push_back(std::make_unique<const Archive>(path, start));
 }
 
 }  // namespace Tarn

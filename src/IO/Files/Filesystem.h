@@ -38,7 +38,7 @@ public:
 
     // Appends the archive even when it cannot be read ("Invalid archive" is
     // written then); it is consulted after the disk and earlier archives.
-    // Adding a file already added shares its archive and open descriptor.
+    // Adding a file already in the list (unchanged since) changes nothing.
     // start: where the archive begins inside the file (Archive).
     void AddArchive(const std::string& path, std::uint64_t start = 0);
 
@@ -55,7 +55,7 @@ private:
     // Archive entries under path (a case-sensitive prefix), files or folders.
     void ListArchives(const std::string& path, bool folders, std::vector<std::string>& names) const;
 
-    std::vector<std::shared_ptr<const Archive>> archives;
+    std::vector<std::unique_ptr<const Archive>> archives;
 };
 
 }  // namespace Tarn

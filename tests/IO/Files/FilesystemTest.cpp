@@ -174,7 +174,7 @@ int OpenDescriptors()
     return count;
 }
 
-TEST_F(FilesystemArchiveTest, AddingTheSameFileAgainSharesItsDescriptor)
+TEST_F(FilesystemArchiveTest, AddingTheSameFileAgainChangesNothing)
 {
     const std::string path = folder.Write("same.pak", ArchiveBuilder().Add("zz-tarn/x", "x").Build()).string();
     folder.Write("sub/link-target", "");
@@ -182,7 +182,7 @@ TEST_F(FilesystemArchiveTest, AddingTheSameFileAgainSharesItsDescriptor)
     for (int i = 0; i < 300; ++i) files.AddArchive(path);
     files.AddArchive(folder.Path().string() + "/sub/../same.pak");  // another name, the same file
     EXPECT_LE(OpenDescriptors(), before + 1);
-    EXPECT_EQ(files.GetFiles("zz-tarn/").size(), 301u) << "every add still counts in listings";
+    EXPECT_EQ(files.GetFiles("zz-tarn/"), std::vector<std::string>{"x"}) << "listed once";
     EXPECT_TRUE(files.Open("zz-tarn/x").IsValid());
 
     // A file replaced under the same name is read anew.
