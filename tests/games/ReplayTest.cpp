@@ -186,4 +186,36 @@ function Draw() end)");
                          "from frame 9 on were not played\n");
 }
 
+// No gamepad exists on the test machines: a recording carries one. It plugs
+// in, its bottom face button goes down and up, and its left stick moves;
+// the game sees each change in its frame, through the default layout.
+TEST(ReplayTest, GamepadEventsReachTheGame)
+{
+    TempFolder game;
+    game.Write("main.lua", R"(
+local I, B = Tarn.Input, Tarn.Buttons
+function Init() end
+function Update()
+  print(I:IsGamepadConnected(1), I:IsGamepadPressed(1, B.south), I:IsGamepadDown(1, B.south),
+        I:IsGamepadReleased(1, B.south), string.format("%.2f", I:GetGamepadAxis(1, B.leftx)))
+end
+function Draw() end)");
+    game.Write("pad.txt", "tarn-input 1\n"
+                          "2 joystick-connected 0\n"
+                          "3 joystick-pressed 0 0\n"
+                          "3 joystick-moved 0 x 100\n"
+                          "5 joystick-released 0 0\n"
+                          "5 joystick-moved 0 x 5\n"
+                          "end 5\n");
+    const TarnResult run = RunTarn({"--replay", "pad.txt", "--frames", "5"}, game.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // A stick barely off centre is inside the dead zone.
+    EXPECT_EQ(run.out, "false\tfalse\tfalse\tfalse\t0.00\n"
+                       "true\tfalse\tfalse\tfalse\t0.00\n"
+                       "true\ttrue\ttrue\tfalse\t1.00\n"
+                       "true\tfalse\ttrue\tfalse\t1.00\n"
+                       "true\tfalse\tfalse\ttrue\t0.00\n");
+}
+
 }  // namespace
