@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Keeps every layer's includes to what it may see (docs/architecture.md).
 #   scripts/check-layers.sh [ROOT]   (ROOT: the source tree, by default this one)
-# Each folder of src/ and tools/ is one build target; the table below names
-# the project folders and the system libraries each may include (its own
-# folder always). A quoted include names a header by its bare file name and
-# resolves to the folder that holds it; "../" and any other path that leaves
-# the including file's folder is refused, as is a name no project header has.
+# Each folder of src/ and tools/ is one build target; the layer table
+# (src/layers.txt) names the project folders and the system libraries each
+# may include (its own folder always). A quoted include names a header by its
+# bare file name and resolves to the folder that holds it; "../" and any
+# other path that leaves the including file's folder is refused, as is a
+# name no project header has.
 # System headers outside the named libraries (the standard library, POSIX)
 # are open to every layer.
 # Prints each offending line and exits 1 when there is one.
@@ -13,24 +14,10 @@ set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root" || exit 1
 
-# folder               may include: project folders, then system libraries
-table='
-src/Core/Base
-src/IO/Files           src/Core/Base
-src/AI/Paths
-src/Graphics/Fonts     stb
-src/Core/Script        src/Core/Base  lua
-src/Core/Window        src/Core/Base  sfml gl x11 stb
-src/IO                 src/IO/Files src/Core/Script src/Core/Base
-src/AI                 src/AI/Paths src/Core/Script src/Core/Base
-src/Graphics           src/Graphics/Fonts src/Core/Window src/IO/Files src/Core/Script src/Core/Base  sfml gl stb
-src/Input/Pads
-src/Input              src/Input/Pads src/Core/Script src/Core/Base  sfml
-src/Audio              src/IO/Files src/Core/Script src/Core/Base  sfml openal
-src/Core/Game          src/Graphics src/Input src/Audio src/IO src/AI src/Core/Window src/IO/Files src/Core/Script src/Core/Base  sfml
-src/Core/Program       src/Core/Game src/AI
-tools                  src/IO/Files src/Core/Base
-'
+# The layer table (src/layers.txt): folder, target, then what the folder may
+# include: project folders, then system libraries. The target column is the
+# build's, not the check's.
+table=$(grep -v '^[[:space:]]*#' src/layers.txt | awk 'NF { $2 = ""; print }') || exit 1
 
 sources=$(find src tools -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort)
 headers=$(echo "$sources" | grep '\.h$')
@@ -46,7 +33,9 @@ function fail(where, text, why) {
 function library(name) {
   if (name ~ /^(lua\.hpp|lua\.h|lauxlib\.h|lualib\.h|luaconf\.h)$/) return "lua"
   if (name ~ /^GL\// || name == "SFML/OpenGL.hpp") return "gl"
-  if (name ~ /^SFML\//) return "sfml"
+  if (name ~ /^SFML\/Audio/) return "sfml-audio"
+  if (name ~ /^SFML\/Window/) return "sfml-window"
+  if (name ~ /^SFML\//) return "sfml-system"
   if (name ~ /^X11\//) return "x11"
   if (name ~ /^AL\//) return "openal"
   if (name ~ /^stb_[a-z_]*\.h$/ || name ~ /^stb\//) return "stb"
@@ -94,7 +83,7 @@ BEGIN {
   where = file ":" lineNo
   folder = folder_of(file)
   if (!(folder in known)) {
-    if (!(folder in reported)) fail(file, "(folder)", folder " has no row in the layer table of scripts/check-layers.sh")
+    if (!(folder in reported)) fail(file, "(folder)", folder " has no row in the layer table, src/layers.txt")
     reported[folder] = 1
     next
   }

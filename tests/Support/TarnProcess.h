@@ -19,11 +19,14 @@ TarnResult RunProgram(const std::string& program, const std::vector<std::string>
                       const std::string& workingFolder = ".",
                       const std::map<std::string, std::string>& environment = {});
 
+#ifdef TARN_BINARY
+// The tarn the test program was built with.
 inline TarnResult RunTarn(const std::vector<std::string>& arguments, const std::string& workingFolder = ".",
                           const std::map<std::string, std::string>& environment = {})
 {
     return RunProgram(TARN_BINARY, arguments, workingFolder, environment);
 }
+#endif
 
 // Starts program with the arguments in workingFolder, its standard output and
 // error written to the files outPath and errPath, its input from /dev/null;
