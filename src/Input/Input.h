@@ -14,7 +14,7 @@
 #include "IEventHandler.h"
 #include "IScriptModule.h"
 #include "KeyCodes.h"
-#include "SfmlJoysticks.h"
+#include "PlatformJoysticks.h"
 #include "TypedText.h"
 
 #include <array>

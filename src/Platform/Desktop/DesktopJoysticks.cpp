@@ -1,4 +1,4 @@
-#include "SfmlJoysticks.h"
+#include "PlatformJoysticks.h"
 
 #include <SFML/Window/Joystick.hpp>
 
