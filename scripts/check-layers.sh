@@ -9,6 +9,8 @@
 # name no project header has.
 # System headers outside the named libraries (the standard library, POSIX)
 # are open to every layer.
+# Every row's folder must hold sources and be named in docs/architecture.md,
+# so that the tree, the table and the docs agree.
 # Prints each offending line and exits 1 when there is one.
 set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
@@ -23,6 +25,21 @@ sources=$(find src tools -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C s
 headers=$(echo "$sources" | grep '\.h$')
 # file:line:text of every include line
 includes=$(echo "$sources" | xargs grep -HnE '^[[:space:]]*#[[:space:]]*include' /dev/null)
+
+status=0
+docs=$(cat docs/architecture.md 2>/dev/null)
+while read -r folder _; do
+  [ -n "$folder" ] || continue
+  if ! grep -q "^$folder/[^/]*\$" <<< "$sources"; then
+    echo "$folder: has a row in src/layers.txt but holds no sources"
+    status=1
+  fi
+  # Named as itself, not as the start of a longer path.
+  if ! grep -qE "(^|[^[:alnum:]/])$folder([^[:alnum:]/]|/[^[:alnum:]]|\$)" <<< "$docs"; then
+    echo "$folder: docs/architecture.md does not name it"
+    status=1
+  fi
+done <<< "$table"
 
 awk -v table="$table" -v headers="$headers" '
 function fail(where, text, why) {
@@ -113,6 +130,7 @@ BEGIN {
 }
 END {
   if (failed) exit 1
-  print "layers: every include is where it belongs"
 }
-' <<< "$includes"
+' <<< "$includes" || status=1
+[ "$status" -eq 0 ] && echo "layers: every include is where it belongs"
+exit "$status"

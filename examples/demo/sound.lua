@@ -3,7 +3,7 @@
 --  * looping music, louder and softer with Page Up and Page Down;
 --  * effects: Space plays a burst, Return a blip, on alternating sides. Without
 --    Tarn.Input the effects play on their own every second and a half.
--- Its sounds ship in assets.pak with the pictures (tools/make-demo-sounds.sh makes them).
+-- Its sounds ship in assets.pak with the pictures (tools/make-sounds.sh demo makes them).
 
 local A, G = Tarn.Audio, Tarn.Graphics
 local input, keys = Tarn.Input, Tarn.Keys

@@ -37,7 +37,7 @@ public:
 
     // Back to the state of a new module (a game restarted in developer mode):
     // every path job ends, the map is emptied and ids count from 1 again.
-    void Reset();
+    void Reset() override;
 
 private:
     TileMap map;

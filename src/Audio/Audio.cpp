@@ -5,8 +5,6 @@
 #include "Filesystem.h"
 #include "Warnings.h"
 
-#include <SFML/Audio/Listener.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -18,14 +16,14 @@ namespace {
 
 float ToVolume(double volume)
 {
-    // Negative or NaN gains are refused by the audio library with a message.
+    // Negative or NaN gains are refused by the sound output with a message.
     if (!(volume > 0)) return 0;
     return static_cast<float>(std::min(volume, 10000.0));
 }
 
 float ToPitch(double pitch)
 {
-    // The audio library refuses 0 and below; a pitch near 0 would hold a voice for ever.
+    // The sound output refuses 0 and below; a pitch near 0 would hold a voice for ever.
     if (std::isnan(pitch)) return 1;
     return static_cast<float>(std::clamp(pitch, 0.1, 10.0));
 }
@@ -49,15 +47,15 @@ Audio::Output* Audio::OpenOutput()
 {
     if (!output && SoundDeviceAvailable()) {
         output.emplace();
-        sf::Listener::setPosition(listenerPosition);
-        sf::Listener::setDirection(listenerDirection);
-        sf::Listener::setUpVector(0, 1, 0);
-        sf::Listener::setGlobalVolume(globalVolume);
+        AudioListener::SetPosition(listenerPosition);
+        AudioListener::SetDirection(listenerDirection);
+        AudioListener::SetUpVector({0, 1, 0});
+        AudioListener::SetGlobalVolume(globalVolume);
     }
     return output ? &*output : nullptr;
 }
 
-bool Audio::Decode(const std::string& path, std::unique_ptr<sf::SoundBuffer>& buffer)
+bool Audio::Decode(const std::string& path, std::unique_ptr<SoundBuffer>& buffer)
 {
     File file = Filesystem::Instance().Open(path);
     if (!file.IsValid()) {
@@ -73,14 +71,14 @@ bool Audio::Decode(const std::string& path, std::unique_ptr<sf::SoundBuffer>& bu
     }
     buffer.reset();
     if (OpenOutput() == nullptr) return true;
-    buffer = std::make_unique<sf::SoundBuffer>();
-    return buffer->loadFromSamples(sound.GetSamples().data(), sound.GetSamples().size(), sound.GetChannelCount(),
-                                   sound.GetSampleRate());
+    buffer = std::make_unique<SoundBuffer>();
+    return buffer->Load(sound.GetSamples().data(), sound.GetSamples().size(), sound.GetChannelCount(),
+                        sound.GetSampleRate());
 }
 
 int Audio::LoadSound(const std::string& path)
 {
-    std::unique_ptr<sf::SoundBuffer> buffer;
+    std::unique_ptr<SoundBuffer> buffer;
     if (!Decode(path, buffer)) return 0;
     const int id = soundBuffers.Add(std::move(buffer));
     soundFiles.emplace(id, path);
@@ -93,9 +91,9 @@ bool Audio::ReloadFiles(const std::function<bool(const std::string&)>& changed)
     for (const auto& [id, path] : soundFiles) {
         if (!changed(path)) continue;
         reloaded = true;
-        std::unique_ptr<sf::SoundBuffer> buffer;
+        std::unique_ptr<SoundBuffer> buffer;
         if (!Decode(path, buffer)) continue;
-        const std::unique_ptr<sf::SoundBuffer> old = soundBuffers.Replace(id, std::move(buffer));
+        const std::unique_ptr<SoundBuffer> old = soundBuffers.Replace(id, std::move(buffer));
         if (output && old) output->voices.StopAll(*old);
     }
     return reloaded;
@@ -104,7 +102,7 @@ bool Audio::ReloadFiles(const std::function<bool(const std::string&)>& changed)
 void Audio::Reset()
 {
     StopMusic();
-    if (output) soundBuffers.ForEach([this](const sf::SoundBuffer& buffer) { output->voices.StopAll(buffer); });
+    if (output) soundBuffers.ForEach([this](const SoundBuffer& buffer) { output->voices.StopAll(buffer); });
     soundBuffers.Reset();
     soundFiles.clear();
     SetSoundVolume(100);
@@ -116,7 +114,7 @@ void Audio::Reset()
 
 void Audio::DeleteSound(int id)
 {
-    const sf::SoundBuffer* buffer = soundBuffers.Find(id);
+    const SoundBuffer* buffer = soundBuffers.Find(id);
     if (output && buffer != nullptr) output->voices.StopAll(*buffer);
     soundBuffers.Remove(id);
     soundFiles.erase(id);
@@ -126,12 +124,12 @@ int Audio::PlaySound(int id, bool loop) { return Play(id, loop, std::nullopt); }
 
 int Audio::PlaySound3D(int id, double x, double y, double z, bool loop)
 {
-    return Play(id, loop, sf::Vector3f(ToCoordinate(x), ToCoordinate(y), ToCoordinate(z)));
+    return Play(id, loop, AudioVector{ToCoordinate(x), ToCoordinate(y), ToCoordinate(z)});
 }
 
-int Audio::Play(int id, bool loop, const std::optional<sf::Vector3f>& position)
+int Audio::Play(int id, bool loop, const std::optional<AudioVector>& position)
 {
-    const sf::SoundBuffer* buffer = soundBuffers.Find(id);
+    const SoundBuffer* buffer = soundBuffers.Find(id);
     if (buffer == nullptr) return soundBuffers.Contains(id) ? -1 : 0;
     return output->voices.Play(*buffer, loop, soundVolume, position);
 }
@@ -163,16 +161,16 @@ float Audio::GetMusicOffset() const { return output ? output->music.GetOffset() 
 
 void Audio::SetListenerPosition(double x, double y, double z)
 {
-    listenerPosition = sf::Vector3f(ToCoordinate(x), ToCoordinate(y), ToCoordinate(z));
-    if (output) sf::Listener::setPosition(listenerPosition);
+    listenerPosition = {ToCoordinate(x), ToCoordinate(y), ToCoordinate(z)};
+    if (output) AudioListener::SetPosition(listenerPosition);
 }
 
 void Audio::SetListenerTarget(double x, double y, double z)
 {
-    const sf::Vector3f direction(ToCoordinate(x), ToCoordinate(y), ToCoordinate(z));
+    const AudioVector direction{ToCoordinate(x), ToCoordinate(y), ToCoordinate(z)};
     if (direction.x == 0 && direction.z == 0) return;
     listenerDirection = direction;
-    if (output) sf::Listener::setDirection(listenerDirection);
+    if (output) AudioListener::SetDirection(listenerDirection);
 }
 
 void Audio::SetSoundVolume(double volume) { soundVolume = ToVolume(volume); }
@@ -186,7 +184,7 @@ void Audio::SetMusicVolume(double volume)
 void Audio::SetGlobalVolume(double volume)
 {
     globalVolume = ToVolume(volume);
-    if (output) sf::Listener::setGlobalVolume(globalVolume);
+    if (output) AudioListener::SetGlobalVolume(globalVolume);
 }
 
 void Audio::PauseMusic()

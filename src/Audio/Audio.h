@@ -11,12 +11,11 @@
 // above 10000 as 10000. Pitches are speed factors (1: as recorded), from 0.1
 // to 10; not a number counts as 1. Coordinates that are not finite count as 0.
 
+#include "AudioOutput.h"
 #include "HandleTable.h"
 #include "IScriptModule.h"
 #include "MusicTrack.h"
 #include "VoicePool.h"
-
-#include <SFML/Audio/SoundBuffer.hpp>
 
 #include <functional>
 #include <map>
@@ -38,7 +37,7 @@ public:
     // A new id (1, 2, ... in order of successful loads, never reused), or 0
     // when the file is missing, is refused before decoding (see DecodedSound:
     // its format, or a length past the sample budget; one line on std::cerr
-    // says why), or does not decode (the audio library says why). Throws
+    // says why), or does not decode (the platform says why). Throws
     // TarnException when the file exists but cannot be read.
     int LoadSound(const std::string& path);
     // Stops the voices playing the sound, then frees it. Unknown ids are ignored.
@@ -85,11 +84,11 @@ public:
     bool IsVoicePlaying(int voice) const;
     // Developer mode: back to the state of a new module (a restarted game):
     // everything stops, every sound is freed and ids count from 1 again.
-    void Reset();
+    void Reset() override;
     // Loads again every sound whose file the predicate names, under the
     // same id (its voices stop); one that no longer decodes stays as it was.
     // True when a sound was loaded from such a file.
-    bool ReloadFiles(const std::function<bool(const std::string&)>& changed);
+    bool ReloadFiles(const std::function<bool(const std::string&)>& changed) override;
 
 private:
     // What plays, once the device is open.
@@ -103,21 +102,21 @@ private:
     Output* OpenOutput();
     // The sound in the file, decoded into buffer (left null without a sound
     // device); false when the file is missing or does not decode.
-    bool Decode(const std::string& path, std::unique_ptr<sf::SoundBuffer>& buffer);
-    int Play(int id, bool loop, const std::optional<sf::Vector3f>& position);
+    bool Decode(const std::string& path, std::unique_ptr<SoundBuffer>& buffer);
+    int Play(int id, bool loop, const std::optional<AudioVector>& position);
 
     // Empty entries stand for sounds loaded while there is no sound device.
-    HandleTable<sf::SoundBuffer> soundBuffers;
+    HandleTable<SoundBuffer> soundBuffers;
     // The file each sound was loaded from, for ReloadFiles.
     std::map<int, std::string> soundFiles;
     // After the buffers: its voices stop before the buffers go.
     std::optional<Output> output;
     float soundVolume = 100;
     float musicVolume = 100;
-    // The listener lives in the audio library only while the device is
-    // open: it is kept here and handed over when the device opens.
-    sf::Vector3f listenerPosition{0, 0, 0};
-    sf::Vector3f listenerDirection{0, 0, -1};
+    // The listener lives in the sound output only while the device is open:
+    // it is kept here and handed over when the device opens.
+    AudioVector listenerPosition{0, 0, 0};
+    AudioVector listenerDirection{0, 0, -1};
     float globalVolume = 100;
 };
 

@@ -3,17 +3,13 @@
 // come first: the header is read before any sample is decoded, so a small
 // file announcing hours of sound, or a rate or channel count no device
 // plays (a decompression bomb), is refused without allocating for it. Pure
-// C++ and the audio library's decoders, no sound device.
+// C++ and the platform's decoders (SoundDecoder.h), no sound device.
 
-#include <SFML/Config.hpp>
+#include "SoundDecoder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-namespace sf {
-class InputSoundFile;
-}
 
 namespace Tarn {
 
@@ -25,14 +21,11 @@ struct SoundFormatLimits {
     static constexpr unsigned mostChannels = 8;
 };
 
-// The reason given when the audio library itself refuses a file: it has
-// then already said why on std::cerr. One object, so reasons compare by address.
-extern const char notDecodable[];
-
 // Opens the file in memory for reading (nothing is decoded yet) if the
-// audio library may be given it and it declares a format a device plays.
-// The reason it is refused, or null when file is open.
-const char* OpenSoundHeader(sf::InputSoundFile& file, const void* data, std::size_t size);
+// platform's decoders take it and it declares a format a device plays.
+// The reason it is refused (notDecodable when the decoders refused it), or
+// null when file is open.
+const char* OpenSoundHeader(SoundDecoder& file, const void* data, std::size_t size);
 
 class DecodedSound {
 public:
@@ -49,15 +42,15 @@ public:
 
     bool IsValid() const { return valid; }
     // Interleaved samples, channel by channel; empty when not valid.
-    const std::vector<sf::Int16>& GetSamples() const { return samples; }
+    const std::vector<std::int16_t>& GetSamples() const { return samples; }
     unsigned GetChannelCount() const { return channelCount; }
     unsigned GetSampleRate() const { return sampleRate; }
-    // "not a sound file the audio library decodes", "sound too long", ...;
+    // notDecodable, "sound too long", ...;
     // empty for a valid sound.
     const char* GetFailureReason() const { return failure; }
 
 private:
-    std::vector<sf::Int16> samples;
+    std::vector<std::int16_t> samples;
     unsigned channelCount = 0;
     unsigned sampleRate = 0;
     bool valid = false;

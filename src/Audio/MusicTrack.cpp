@@ -1,8 +1,7 @@
 #include "MusicTrack.h"
 
 #include "DecodedSound.h"
-
-#include <SFML/Audio/InputSoundFile.hpp>
+#include "SoundDecoder.h"
 
 #include <iostream>
 #include <utility>
@@ -14,40 +13,40 @@ bool MusicTrack::Play(File file, bool loop, float volume)
     // Stopping rewinds the current track, which reads its bytes: they are
     // still alive here, and the music lets go of them only once the new
     // track has opened.
-    music.stop();
+    music.Stop();
     // The player reserves a second of samples at the declared rate, and the
-    // audio library trusts some headers: the file is checked before it opens.
-    sf::InputSoundFile header;
+    // decoders trust some headers: the file is checked before it opens.
+    SoundDecoder header;
     if (const char* problem = OpenSoundHeader(header, file.data.data(), file.data.size())) {
         if (problem != notDecodable) std::cerr << "Cannot play the music " << file.name << ": " << problem << std::endl;
         return false;
     }
-    if (!music.openFromMemory(file.data.data(), file.data.size())) return false;
+    if (!music.Open(file.data.data(), file.data.size())) return false;
     // Moving the file keeps its byte buffer where the music reads it.
     bytes = std::move(file);
     opened = true;
-    music.setLoop(loop);
-    music.setVolume(volume);
-    music.play();
+    music.SetLoop(loop);
+    music.SetVolume(volume);
+    music.Play();
     return true;
 }
 
-void MusicTrack::Stop() { music.stop(); }
+void MusicTrack::Stop() { music.Stop(); }
 
 void MusicTrack::Pause()
 {
-    if (music.getStatus() == sf::Music::Playing) music.pause();
+    if (music.IsPlaying()) music.Pause();
 }
 
 void MusicTrack::Resume()
 {
-    if (music.getStatus() == sf::Music::Paused) music.play();
+    if (music.IsPaused()) music.Play();
 }
 
-void MusicTrack::SetVolume(float volume) { music.setVolume(volume); }
+void MusicTrack::SetVolume(float volume) { music.SetVolume(volume); }
 
-float MusicTrack::GetDuration() const { return music.getDuration().asSeconds(); }
+float MusicTrack::GetDuration() const { return music.GetDuration(); }
 
-float MusicTrack::GetOffset() const { return opened ? music.getPlayingOffset().asSeconds() : 0.0f; }
+float MusicTrack::GetOffset() const { return opened ? music.GetOffset() : 0.0f; }
 
 }  // namespace Tarn

@@ -1,21 +1,21 @@
 #pragma once
 // One streamed music track and the encoded bytes it streams from.
 //
-// The audio library decodes music piece by piece from those bytes on a
-// thread of its own while it plays, and reads them again whenever it stops or
-// rewinds the track. So the bytes of a track stay alive until another track
-// has been opened in its place, and the music is destroyed before them.
+// The platform decodes music piece by piece from those bytes (on a thread of
+// its own on the desktop) while it plays, and reads them again whenever it
+// stops or rewinds the track. So the bytes of a track stay alive until
+// another track has been opened in its place, and the music is destroyed
+// before them.
 
+#include "AudioOutput.h"
 #include "File.h"
-
-#include <SFML/Audio/Music.hpp>
 
 namespace Tarn {
 
 class MusicTrack {
 public:
     // Opens the file's bytes as the new track and plays it from its start.
-    // False when they do not decode (the audio library says why on
+    // False when they do not decode (the platform says why on
     // std::cerr) or declare an unplayable format (a line on std::cerr): the
     // music then stays stopped and the bytes are dropped.
     bool Play(File file, bool loop, float volume);
@@ -32,7 +32,7 @@ public:
 
 private:
     File bytes;  // before music: destroyed after it
-    sf::Music music;
+    MusicStream music;
     bool opened = false;
 };
 

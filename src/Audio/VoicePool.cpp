@@ -1,7 +1,5 @@
 #include "VoicePool.h"
 
-#include <SFML/Audio/SoundBuffer.hpp>
-
 #include <algorithm>
 
 namespace Tarn {
@@ -22,61 +20,60 @@ int VoicePool::Acquire()
     }
     int oldest = -1;
     for (std::size_t i = 0; i < voices.size(); ++i) {
-        if (voices[i]->sound.getLoop()) continue;
+        if (voices[i]->sound.IsLooping()) continue;
         if (oldest < 0 || voices[i]->startedAt < voices[static_cast<std::size_t>(oldest)]->startedAt)
             oldest = static_cast<int>(i);
     }
-    if (oldest >= 0) voices[static_cast<std::size_t>(oldest)]->sound.stop();
+    if (oldest >= 0) voices[static_cast<std::size_t>(oldest)]->sound.Stop();
     return oldest;
 }
 
-int VoicePool::Play(const sf::SoundBuffer& buffer, bool loop, float volume, const std::optional<sf::Vector3f>& position)
+int VoicePool::Play(const SoundBuffer& buffer, bool loop, float volume, const std::optional<AudioVector>& position)
 {
     const int index = Acquire();
     if (index < 0) return -1;
     Voice& voice = *voices[static_cast<std::size_t>(index)];
-    sf::Sound& sound = voice.sound;
-    // Attaching a buffer allocates inside the audio library: a voice that
+    SoundVoice& sound = voice.sound;
+    // Attaching a buffer allocates inside the sound output: a voice that
     // plays the same sound again keeps it.
-    if (sound.getBuffer() != &buffer) sound.setBuffer(buffer);
+    if (!sound.Holds(buffer)) sound.SetBuffer(buffer);
     // Unpositioned voices go back to the origin, so that one which last
     // played a positioned sound does not keep panning.
-    sound.setPosition(position.value_or(sf::Vector3f(0, 0, 0)));
-    sound.setLoop(loop);
-    sound.setVolume(volume);
-    sound.setPitch(1);
-    sound.setRelativeToListener(!position);
-    sound.setAttenuation(position ? 1.0f : 0.0f);
-    sound.play();
+    sound.SetPosition(position.value_or(AudioVector()));
+    sound.SetLoop(loop);
+    sound.SetVolume(volume);
+    sound.SetPitch(1);
+    sound.SetRelativeToListener(!position);
+    sound.SetAttenuation(position ? 1.0f : 0.0f);
+    sound.Play();
     voice.startedAt = ++playCount;
     return index;
 }
 
 void VoicePool::Stop(int index)
 {
-    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.stop();
+    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.Stop();
 }
 
 bool VoicePool::IsPlaying(int index) const
 {
-    return index >= 0 && index < GetCount() &&
-           voices[static_cast<std::size_t>(index)]->sound.getStatus() == sf::Sound::Playing;
+    return index >= 0 && index < GetCount() && voices[static_cast<std::size_t>(index)]->sound.IsPlaying();
 }
 
 void VoicePool::SetVolume(int index, float volume)
 {
-    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.setVolume(volume);
+    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.SetVolume(volume);
 }
 
 void VoicePool::SetPitch(int index, float pitch)
 {
-    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.setPitch(pitch);
+    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.SetPitch(pitch);
 }
 
-void VoicePool::StopAll(const sf::SoundBuffer& buffer)
+void VoicePool::StopAll(const SoundBuffer& buffer)
 {
     for (const auto& voice : voices)
-        if (voice->sound.getBuffer() == &buffer) voice->sound.stop();
+        if (voice->sound.Holds(buffer)) voice->sound.Stop();
 }
 
 }  // namespace Tarn

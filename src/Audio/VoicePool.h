@@ -1,6 +1,6 @@
 #pragma once
-// The voices that play sound effects: recycled, never more than the audio
-// library has sources for.
+// The voices that play sound effects: recycled, never more than the sound
+// device has sources for.
 //
 // A play request takes the first voice that has stopped; when none has, a new
 // voice as long as the pool is below its capacity; when the pool is full, the
@@ -9,17 +9,12 @@
 // voice keeps playing until it is stopped, and any number of play requests in
 // one frame neither fails nor grows the pool past its capacity.
 
-#include <SFML/Audio/Sound.hpp>
-#include <SFML/System/Vector3.hpp>
+#include "AudioOutput.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace sf {
-class SoundBuffer;
-}
 
 namespace Tarn {
 
@@ -32,7 +27,7 @@ public:
     // or -1 when every voice is busy looping. With a position the voice is
     // placed in the world and fades with its distance to the listener;
     // without one it sits on the listener and never fades.
-    int Play(const sf::SoundBuffer& buffer, bool loop, float volume, const std::optional<sf::Vector3f>& position);
+    int Play(const SoundBuffer& buffer, bool loop, float volume, const std::optional<AudioVector>& position);
 
     // Indices that name no voice are ignored.
     void Stop(int index);
@@ -43,20 +38,20 @@ public:
     void SetPitch(int index, float pitch);
 
     // Stops every voice that plays the buffer, before the buffer goes away.
-    void StopAll(const sf::SoundBuffer& buffer);
+    void StopAll(const SoundBuffer& buffer);
 
     int GetCount() const { return static_cast<int>(voices.size()); }
 
 private:
     struct Voice {
-        sf::Sound sound;
+        SoundVoice sound;
         std::uint64_t startedAt = 0;  // play count when it last started
     };
 
     int Acquire();
 
-    // Owned one by one: a voice is an audio library source and must never be
-    // copied by the array growing.
+    // Owned one by one: a voice is a source of the sound device and must
+    // never be moved by the array growing.
     std::vector<std::unique_ptr<Voice>> voices;
     std::size_t capacity;
     std::uint64_t playCount = 0;

@@ -2,9 +2,8 @@
 
 #include "DefaultFontData.h"
 #include "FontBaker.h"
+#include "GLContext.h"
 #include "TextCursor.h"
-
-#include <SFML/Window/GlResource.hpp>
 
 #include <map>
 
@@ -35,10 +34,9 @@ const Glyph& Font::GetGlyph(unsigned code) const
 
 namespace {
 
-// SFML frees its shared OpenGL context, and with it every texture, when its
-// last window is gone; being a resource of its own keeps the atlas alive
-// across windows.
-class BuiltInFont : sf::GlResource {
+// The platform may free every texture when its last window is gone; a lease
+// of its own keeps the atlas alive across windows.
+class BuiltInFont : GLObjectsLease {
 public:
     explicit BuiltInFont(int pixelSize) { font.LoadBuiltIn(pixelSize); }
     Font font;

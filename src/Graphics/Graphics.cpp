@@ -4,12 +4,11 @@
 #include "Saturate.h"
 
 #include "Filesystem.h"
+#include "GLContext.h"
+#include "PlatformTime.h"
 #include "Warnings.h"
 #include "WideText.h"
 #include "Window.h"
-
-#include <SFML/System/Sleep.hpp>
-#include <SFML/Window/Context.hpp>
 
 #include <algorithm>
 #include <climits>
@@ -51,7 +50,7 @@ Graphics::~Graphics()
     // The window may already be closed: a context of our own keeps the
     // texture deletions valid.
     if (images.Empty() && fonts.Empty()) return;
-    sf::Context context;
+    const GLContextScope context;
     images.Clear();
     fonts.Clear();
 }
@@ -132,7 +131,7 @@ void Graphics::Sleep(float seconds)
     // A minute at most: a longer pause is a mistake that would freeze the game.
     constexpr float longest = 60.0f;
     if (!(seconds >= 0.0f)) return;
-    sf::sleep(sf::milliseconds(static_cast<int>(std::min(seconds, longest) * 1000.0f)));
+    PlatformTime::Sleep(std::chrono::milliseconds(static_cast<int>(std::min(seconds, longest) * 1000.0f)));
 }
 
 void Graphics::UseShortcuts(bool on)

@@ -118,11 +118,11 @@ public:
     // Developer mode: back to the state of a new module (a restarted game):
     // every image and font is freed, handles count from 1 again, the draw
     // state is the default one. The window stays as it is.
-    void Reset();
+    void Reset() override;
     // Loads again every image and font whose file the predicate names, under
     // the same handle; one that no longer decodes stays as it was. True when
     // an image or font was loaded from such a file.
-    bool ReloadFiles(const std::function<bool(const std::string&)>& changed);
+    bool ReloadFiles(const std::function<bool(const std::string&)>& changed) override;
 
     // Draw calls handed to OpenGL so far, both renderers together.
     long long GetDrawCalls() const { return quads.GetStats().drawCalls + primitives.GetStats().drawCalls; }

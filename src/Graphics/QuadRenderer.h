@@ -27,7 +27,6 @@ public:
     void Begin(Blending blending);
     void Flush();
     void End();
-    bool IsActive() const { return active; }
 
     // Draw operations do nothing while no batch is open. Images draw from
     // their shared copy when the quad samples it exactly as the image's own

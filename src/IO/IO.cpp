@@ -24,7 +24,12 @@ void Report(const char* action, std::string_view name, const std::string& proble
 
 }  // namespace
 
-IO::IO(std::string_view gameName) : saves(SaveFolder::UserRoot(), gameName) {}
+IO::IO(std::string_view gameName)
+    : saves(SaveFolder::UserRoot(), gameName), startArchives(Filesystem::Instance().GetArchiveCount())
+{
+}
+
+void IO::Reset() { Filesystem::Instance().KeepArchives(startArchives); }
 
 bool IO::Exists(const std::string& path) const { return Filesystem::Instance().Exists(path); }
 
@@ -49,10 +54,9 @@ std::string IO::GetFolder(const std::string& path) const { return Before(path, '
 
 std::optional<std::string> IO::ReadFile(const std::string& path) const
 {
-    // Found files carry their name, even when they hold no bytes.
     const File file = Filesystem::Instance().Open(path);
-    if (file.name.empty()) Warnings::MissingFile("ReadFile", path);
-    if (file.name.empty() || ArchiveFormat::IsFolderName(file.name)) return std::nullopt;
+    if (!file.IsFound()) Warnings::MissingFile("ReadFile", path);
+    if (!file.IsFound() || ArchiveFormat::IsFolderName(file.name)) return std::nullopt;
     return std::string(file.data.begin(), file.data.end());
 }
 

@@ -7,6 +7,7 @@
 #include "IScriptModule.h"
 #include "SaveFolder.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ namespace Tarn {
 class IO : public IScriptModule {
 public:
     // gameName: the game's folder, archive or program name, from which the
-    // save identity is made (SaveFolder::IdentityFor).
+    // save identity is made (SaveFolder::IdentityFor). The archives added so
+    // far are the game's own (see Reset).
     explicit IO(std::string_view gameName = "game");
 
     void Register(lua_State* L) override;
@@ -49,8 +51,13 @@ public:
     bool RemoveSave(std::string_view name);
     std::vector<std::string> GetSaves() const;
 
+    // Developer mode: the file system forgets the archives added since the
+    // module was made (those the script added), and reads the others again.
+    void Reset() override;
+
 private:
     SaveFolder saves;
+    std::size_t startArchives;  // the archives the game started with
 };
 
 }  // namespace Tarn

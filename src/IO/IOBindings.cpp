@@ -28,7 +28,7 @@ int FilesystemSearcher(lua_State* L)
         path += ".lua";
         try {
             const File file = Filesystem::Instance().Open(path);
-            found = !file.name.empty();
+            found = file.IsFound();
             if (found)
                 status = luaL_loadbuffer(L, reinterpret_cast<const char*>(file.data.data()), file.data.size(),
                                          ("@" + file.name).c_str());

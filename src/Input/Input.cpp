@@ -2,21 +2,11 @@
 
 #include "BuiltInMappings.h"
 
-#include <SFML/Window/Event.hpp>
-
 #include <cmath>
 
 namespace Tarn {
 
-namespace {
-
-// Joystick numbers are unsigned in events; one past int's range reads as
-// negative, which the gamepads ignore like any slot out of range.
-int Slot(unsigned int joystickId) { return static_cast<int>(joystickId); }
-
-}  // namespace
-
-Input::Input() : Input(sfmlJoysticks) {}
+Input::Input() : Input(platformJoysticks) {}
 
 Input::Input(Pads::IJoystickSource& joysticks) : gamepads(joysticks, {Pads::builtInMappings, Pads::builtInMappingsSize})
 {
@@ -30,53 +20,49 @@ void Input::Update()
     gamepads.BeginFrame();
 }
 
-void Input::OnEvent(const sf::Event& event)
+void Input::OnEvent(const InputEvent& event)
 {
-    switch (event.type) {
-    case sf::Event::KeyPressed:
-    case sf::Event::KeyReleased: {
-        const int code = KeyCodes::FromKey(event.key.code);
-        if (code != KeyCodes::none) Set(code, event.type == sf::Event::KeyPressed);
+    using Kind = InputEventKind;
+    switch (event.kind) {
+    case Kind::KeyPressed:
+    case Kind::KeyReleased:
+        // A code that names no key (a platform's mistake) is dropped with the keys that have none.
+        if (event.key != KeyCodes::none && KeyCodes::IsKey(event.key)) Set(event.key, event.kind == Kind::KeyPressed);
         break;
-    }
-    case sf::Event::MouseButtonPressed:
-    case sf::Event::MouseButtonReleased:
-        Set(KeyCodes::FromMouseButton(event.mouseButton.button), event.type == sf::Event::MouseButtonPressed);
+    case Kind::MousePressed:
+    case Kind::MouseReleased:
+        Set(KeyCodes::FromMouseButton(event.button), event.kind == Kind::MousePressed);
         break;
-    case sf::Event::MouseMoved:
-        mouseX = event.mouseMove.x;
-        mouseY = event.mouseMove.y;
+    case Kind::MouseMoved:
+        mouseX = event.x;
+        mouseY = event.y;
         break;
-    // SFML 2.5 reports one turn of a vertical wheel twice, as MouseWheelMoved
-    // and as MouseWheelScrolled; only the second counts.
-    case sf::Event::MouseWheelScrolled:
-        if (event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel) Wheel(event.mouseWheelScroll.delta);
+    case Kind::WheelScrolled:
+        if (event.wheel == MouseWheel::Vertical) Wheel(event.delta);
         break;
     // Buttons held while the cursor leaves are released: their release may
     // never reach this window.
-    case sf::Event::MouseLeft:
+    case Kind::MouseLeft:
         Set(KeyCodes::mouseLeft, false);
         Set(KeyCodes::mouseRight, false);
         Set(KeyCodes::mouseMiddle, false);
         break;
-    case sf::Event::TextEntered:
-        typedText.Append(event.text.unicode);
+    case Kind::Text:
+        typedText.Append(event.character);
         break;
-    case sf::Event::JoystickConnected:
-        gamepads.Connected(Slot(event.joystickConnect.joystickId));
+    case Kind::JoystickConnected:
+        gamepads.Connected(event.joystick);
         break;
-    case sf::Event::JoystickDisconnected:
-        gamepads.Disconnected(Slot(event.joystickConnect.joystickId));
+    case Kind::JoystickDisconnected:
+        gamepads.Disconnected(event.joystick);
         break;
-    case sf::Event::JoystickButtonPressed:
-    case sf::Event::JoystickButtonReleased:
-        gamepads.ButtonChanged(Slot(event.joystickButton.joystickId), static_cast<int>(event.joystickButton.button),
-                               event.type == sf::Event::JoystickButtonPressed);
+    case Kind::JoystickPressed:
+    case Kind::JoystickReleased:
+        gamepads.ButtonChanged(event.joystick, event.joystickButton, event.kind == Kind::JoystickPressed);
         break;
     // Positions come as -100 ... 100.
-    case sf::Event::JoystickMoved:
-        gamepads.AxisMoved(Slot(event.joystickMove.joystickId), event.joystickMove.axis,
-                           event.joystickMove.position / 100.0f);
+    case Kind::JoystickMoved:
+        gamepads.AxisMoved(event.joystick, event.axis, event.position / 100.0f);
         break;
     default:
         break;

@@ -41,8 +41,9 @@ public:
 
     // Keys and mouse buttons going down or up, mouse moves, wheel turns, the
     // cursor leaving the window, text and joystick events change the state;
-    // every other event (focus, the cursor entering) is ignored.
-    void OnEvent(const sf::Event& event) override;
+    // every other event (focus, the cursor entering, the window's own
+    // closing and resizing) is ignored.
+    void OnEvent(const InputEvent& event) override;
 
     // Any code outside 0 ... KeyCodes::count - 1 (negative ones included)
     // answers false.
@@ -111,7 +112,7 @@ private:
     float wheelRemainder = 0.0f;
     std::array<KeyState, KeyCodes::count> states{};
     TypedText typedText;
-    SfmlJoysticks sfmlJoysticks;  // the source unless one is given
+    PlatformJoysticks platformJoysticks;  // the source unless one is given
     Pads::Gamepads gamepads;
 };
 

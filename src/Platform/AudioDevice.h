@@ -1,6 +1,6 @@
 #pragma once
-// The sound output device, as far as the engine needs to know about it before
-// and after the audio library opens it.
+// The platform's sound output device, as far as the engine needs to know
+// about it before and after the output (AudioOutput.h) opens it.
 
 namespace Tarn {
 
@@ -10,8 +10,8 @@ namespace Tarn {
 // sound libraries' own complaints during this test are kept off std::cerr.
 bool SoundDeviceAvailable();
 
-// How many sources (independently playing sounds) the device the audio
-// library has open can give; a small safe number when it does not say.
+// How many sources (independently playing sounds) the open device can give;
+// a small safe number when it does not say.
 int SoundSourceLimit();
 
 }  // namespace Tarn

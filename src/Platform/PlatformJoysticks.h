@@ -1,11 +1,12 @@
 #pragma once
-// The real joysticks, as the window library sees them.
+// The real joysticks, as the platform sees them: what the device in a slot
+// is. Their buttons and axes arrive as window events (InputEvent).
 
 #include "Gamepads.h"
 
 namespace Tarn {
 
-class SfmlJoysticks final : public Pads::IJoystickSource {
+class PlatformJoysticks final : public Pads::IJoystickSource {
 public:
     bool Describe(int slot, Pads::DeviceDescription& description) override;
 };

@@ -2,23 +2,25 @@
 
 #include "VoicePool.h"
 
-#include <SFML/Audio/SoundBuffer.hpp>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using Tarn::AudioVector;
+using Tarn::SoundBuffer;
+
 // Silence of the given length: enough for voices to be busy.
-sf::SoundBuffer Silence(double seconds)
+std::unique_ptr<SoundBuffer> Silence(double seconds)
 {
     const std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 44100), 0);
-    sf::SoundBuffer buffer;
-    buffer.loadFromSamples(samples.data(), samples.size(), 1, 44100);
+    auto buffer = std::make_unique<SoundBuffer>();
+    buffer->Load(samples.data(), samples.size(), 1, 44100);
     return buffer;
 }
 
@@ -35,8 +37,10 @@ bool WaitUntilStopped(const Tarn::VoicePool& pool, int index)
 
 class VoicePoolTest : public ::testing::Test {
 protected:
-    sf::SoundBuffer shortSound = Silence(0.05);
-    sf::SoundBuffer longSound = Silence(30);
+    const std::unique_ptr<SoundBuffer> shortBuffer = Silence(0.05);
+    const std::unique_ptr<SoundBuffer> longBuffer = Silence(30);
+    const SoundBuffer& shortSound = *shortBuffer;
+    const SoundBuffer& longSound = *longBuffer;
 };
 
 TEST_F(VoicePoolTest, AFinishedVoiceIsTakenAgain)
@@ -45,7 +49,7 @@ TEST_F(VoicePoolTest, AFinishedVoiceIsTakenAgain)
     EXPECT_EQ(pool.Play(shortSound, false, 100, std::nullopt), 0);
     EXPECT_EQ(pool.Play(longSound, false, 100, std::nullopt), 1);
     ASSERT_TRUE(WaitUntilStopped(pool, 0));
-    EXPECT_EQ(pool.Play(longSound, false, 100, sf::Vector3f(1, 2, 3)), 0);
+    EXPECT_EQ(pool.Play(longSound, false, 100, AudioVector{1, 2, 3}), 0);
     EXPECT_EQ(pool.GetCount(), 2);
 }
 
@@ -86,11 +90,11 @@ TEST_F(VoicePoolTest, WhenEveryVoiceLoopsNothingPlays)
 
 TEST_F(VoicePoolTest, StopAllStopsOnlyTheVoicesOfThatBuffer)
 {
-    const sf::SoundBuffer other = Silence(30);
+    const std::unique_ptr<SoundBuffer> other = Silence(30);
     Tarn::VoicePool pool(8);
     pool.Play(longSound, false, 100, std::nullopt);
-    pool.Play(other, true, 100, std::nullopt);
-    pool.Play(longSound, true, 100, sf::Vector3f(4, 0, 0));
+    pool.Play(*other, true, 100, std::nullopt);
+    pool.Play(longSound, true, 100, AudioVector{4, 0, 0});
     pool.StopAll(longSound);
     EXPECT_FALSE(pool.IsPlaying(0));
     EXPECT_TRUE(pool.IsPlaying(1));

@@ -2,8 +2,6 @@
 #include "Support/AllocationCounter.h"
 #include "Support/LuaFixture.h"
 
-#include <SFML/Window/Event.hpp>
-
 #include <climits>
 #include <limits>
 #include <map>
@@ -12,83 +10,78 @@
 
 namespace {
 
-using sf::Keyboard;
 using Tarn::Input;
+using Tarn::InputEvent;
+using Kind = Tarn::InputEventKind;
+using Tarn::MouseButton;
+namespace Keys = Tarn::KeyCodes;
 
-sf::Event Plain(sf::Event::EventType type)
+InputEvent Plain(Kind kind)
 {
-    sf::Event event{};
-    event.type = type;
+    InputEvent event;
+    event.kind = kind;
     return event;
 }
 
-sf::Event Key(sf::Event::EventType type, Keyboard::Key key)
+InputEvent Key(Kind kind, int code)
 {
-    sf::Event event = Plain(type);
-    event.key.code = key;
+    InputEvent event = Plain(kind);
+    event.key = code;
     return event;
 }
 
-sf::Event Button(sf::Event::EventType type, sf::Mouse::Button button)
+InputEvent Button(Kind kind, MouseButton button)
 {
-    sf::Event event = Plain(type);
-    event.mouseButton.button = button;
+    InputEvent event = Plain(kind);
+    event.button = button;
     return event;
 }
 
-sf::Event Moved(int x, int y)
+InputEvent Moved(int x, int y)
 {
-    sf::Event event = Plain(sf::Event::MouseMoved);
-    event.mouseMove.x = x;
-    event.mouseMove.y = y;
+    InputEvent event = Plain(Kind::MouseMoved);
+    event.x = x;
+    event.y = y;
     return event;
 }
 
-sf::Event Scrolled(float delta, sf::Mouse::Wheel wheel = sf::Mouse::VerticalWheel)
+InputEvent Scrolled(float delta, Tarn::MouseWheel wheel = Tarn::MouseWheel::Vertical)
 {
-    sf::Event event = Plain(sf::Event::MouseWheelScrolled);
-    event.mouseWheelScroll.wheel = wheel;
-    event.mouseWheelScroll.delta = delta;
+    InputEvent event = Plain(Kind::WheelScrolled);
+    event.wheel = wheel;
+    event.delta = delta;
     return event;
 }
 
-// The deprecated twin SFML sends with every vertical turn.
-sf::Event WheelMoved(int delta)
+InputEvent Text(char32_t character)
 {
-    sf::Event event = Plain(sf::Event::MouseWheelMoved);
-    event.mouseWheel.delta = delta;
+    InputEvent event = Plain(Kind::Text);
+    event.character = character;
     return event;
 }
 
-sf::Event Text(char32_t character)
+InputEvent PadPlugged(Kind kind, int joystick)
 {
-    sf::Event event = Plain(sf::Event::TextEntered);
-    event.text.unicode = character;
+    InputEvent event = Plain(kind);
+    event.joystick = joystick;
     return event;
 }
 
-sf::Event PadPlugged(sf::Event::EventType type, unsigned joystick)
+InputEvent PadButton(Kind kind, int joystick, int button)
 {
-    sf::Event event = Plain(type);
-    event.joystickConnect.joystickId = joystick;
+    InputEvent event = Plain(kind);
+    event.joystick = joystick;
+    event.joystickButton = button;
     return event;
 }
 
-sf::Event PadButton(sf::Event::EventType type, unsigned joystick, unsigned button)
+// position: -100 ... 100, as window events carry it.
+InputEvent PadMoved(int joystick, int axis, float position)
 {
-    sf::Event event = Plain(type);
-    event.joystickButton.joystickId = joystick;
-    event.joystickButton.button = button;
-    return event;
-}
-
-// position: -100 ... 100, as SFML reports it.
-sf::Event PadMoved(unsigned joystick, sf::Joystick::Axis axis, float position)
-{
-    sf::Event event = Plain(sf::Event::JoystickMoved);
-    event.joystickMove.joystickId = joystick;
-    event.joystickMove.axis = axis;
-    event.joystickMove.position = position;
+    InputEvent event = Plain(Kind::JoystickMoved);
+    event.joystick = joystick;
+    event.axis = axis;
+    event.position = position;
     return event;
 }
 
@@ -106,25 +99,25 @@ public:
     std::map<int, Tarn::Pads::DeviceDescription> devices;
 };
 
-const sf::Event pressA = Key(sf::Event::KeyPressed, Keyboard::A);
-const sf::Event releaseA = Key(sf::Event::KeyReleased, Keyboard::A);
-const sf::Event pressLeft = Button(sf::Event::MouseButtonPressed, sf::Mouse::Left);
-const sf::Event releaseLeft = Button(sf::Event::MouseButtonReleased, sf::Mouse::Left);
-const sf::Event cursorLeft = Plain(sf::Event::MouseLeft);
-const sf::Event lostFocus = Plain(sf::Event::LostFocus);
-const sf::Event gainedFocus = Plain(sf::Event::GainedFocus);
+const InputEvent pressA = Key(Kind::KeyPressed, 'a');
+const InputEvent releaseA = Key(Kind::KeyReleased, 'a');
+const InputEvent pressLeft = Button(Kind::MousePressed, MouseButton::Left);
+const InputEvent releaseLeft = Button(Kind::MouseReleased, MouseButton::Left);
+const InputEvent cursorLeft = Plain(Kind::MouseLeft);
+const InputEvent lostFocus = Plain(Kind::FocusLost);
+const InputEvent gainedFocus = Plain(Kind::FocusGained);
 
 constexpr int codeA = 'a';
 constexpr int mouseLeft = Tarn::KeyCodes::mouseLeft;
 
-using Frames = std::vector<std::vector<sf::Event>>;
+using Frames = std::vector<std::vector<InputEvent>>;
 
 // Runs frames as the game loop does: Update, then the frame's events.
 void Play(Input& input, const Frames& frames)
 {
     for (const auto& events : frames) {
         input.Update();
-        for (const sf::Event& event : events) input.OnEvent(event);
+        for (const InputEvent& event : events) input.OnEvent(event);
     }
 }
 
@@ -183,8 +176,7 @@ TEST(InputTest, KeyAndButtonHistories)
 TEST(InputTest, CursorLeavingReleasesEveryHeldButton)
 {
     Input input;
-    Play(input, {{Button(sf::Event::MouseButtonPressed, sf::Mouse::Right),
-                  Button(sf::Event::MouseButtonPressed, sf::Mouse::Middle)},
+    Play(input, {{Button(Kind::MousePressed, MouseButton::Right), Button(Kind::MousePressed, MouseButton::Middle)},
                  {cursorLeft}});
     EXPECT_EQ(Read(input, Tarn::KeyCodes::mouseRight), "-W-R");
     EXPECT_EQ(Read(input, Tarn::KeyCodes::mouseMiddle), "-W-R");
@@ -193,31 +185,34 @@ TEST(InputTest, CursorLeavingReleasesEveryHeldButton)
 
 TEST(InputTest, ExtraButtonsCountAsLeft)
 {
-    for (const sf::Mouse::Button button : {sf::Mouse::XButton1, sf::Mouse::XButton2}) {
+    for (const MouseButton button : {MouseButton::Extra1, MouseButton::Extra2}) {
         Input input;
-        Play(input, {{Button(sf::Event::MouseButtonPressed, button)}});
-        EXPECT_EQ(Read(input, mouseLeft), "D-P-") << "button " << button;
-        Play(input, {{Button(sf::Event::MouseButtonReleased, button)}});
-        EXPECT_EQ(Read(input, mouseLeft), "-W-R") << "button " << button;
+        Play(input, {{Button(Kind::MousePressed, button)}});
+        EXPECT_EQ(Read(input, mouseLeft), "D-P-") << "button " << static_cast<int>(button);
+        Play(input, {{Button(Kind::MouseReleased, button)}});
+        EXPECT_EQ(Read(input, mouseLeft), "-W-R") << "button " << static_cast<int>(button);
     }
 }
 
 TEST(InputTest, RightHandModifiersHaveTheirOwnCodes)
 {
     Input input;
-    Play(input, {{Key(sf::Event::KeyPressed, Keyboard::RControl), Key(sf::Event::KeyPressed, Keyboard::RShift),
-                  Key(sf::Event::KeyPressed, Keyboard::RAlt)}});
+    Play(input, {{Key(Kind::KeyPressed, Keys::rightControl), Key(Kind::KeyPressed, Keys::rightShift),
+                  Key(Kind::KeyPressed, Keys::rightAlt)}});
     for (const int right : {261, 262, 263}) EXPECT_TRUE(input.IsDown(right)) << right;
     // Keys.Control, Keys.Shift and Keys.Alt: the left-hand keys.
     for (const int left : {257, 258, 259}) EXPECT_FALSE(input.IsDown(left)) << left;
 }
 
+// Nor does a key event whose code names no key (a platform's mistake): not a
+// mouse button's, and nothing past the table.
 TEST(InputTest, KeysWithoutACodeChangeNothing)
 {
     Input input;
-    Play(input,
-         {{Key(sf::Event::KeyPressed, Keyboard::Unknown), Key(sf::Event::KeyPressed, Keyboard::KeyCount),
-           Plain(sf::Event::TextEntered), Plain(sf::Event::JoystickButtonPressed), Plain(sf::Event::MouseEntered)}});
+    Play(input, {{Key(Kind::KeyPressed, Keys::none), Key(Kind::KeyPressed, 200), Key(Kind::KeyPressed, Keys::mouseLeft),
+                  Key(Kind::KeyPressed, Keys::count), Key(Kind::KeyPressed, INT_MAX), Key(Kind::KeyPressed, INT_MIN),
+                  Plain(Kind::Text), Plain(Kind::JoystickPressed), Plain(Kind::MouseEntered), Plain(Kind::Closed),
+                  Plain(Kind::Resized)}});
     for (int code = 0; code < Tarn::KeyCodes::count; ++code) EXPECT_EQ(Read(input, code), "----") << code;
 }
 
@@ -225,11 +220,11 @@ TEST(InputTest, CodesOutsideTheTableAnswerFalse)
 {
     Input input;
     // Every code that has a state is down, so a wrapped or unchecked index would show.
-    std::vector<sf::Event> everything;
-    for (int key = Keyboard::A; key < Keyboard::KeyCount; ++key)
-        everything.push_back(Key(sf::Event::KeyPressed, static_cast<Keyboard::Key>(key)));
-    for (const sf::Mouse::Button button : {sf::Mouse::Left, sf::Mouse::Right, sf::Mouse::Middle})
-        everything.push_back(Button(sf::Event::MouseButtonPressed, button));
+    std::vector<InputEvent> everything;
+    for (int code = Keys::none; code <= Keys::pause; ++code)
+        if (Keys::IsKey(code)) everything.push_back(Key(Kind::KeyPressed, code));
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+        everything.push_back(Button(Kind::MousePressed, button));
     Play(input, {everything});
     EXPECT_EQ(Read(input, 0), "----");
     EXPECT_EQ(Read(input, 320), "D-P-");
@@ -254,16 +249,14 @@ TEST(InputTest, WheelReportsTheLastTurnOfTheFrame)
 {
     const struct {
         const char* what;
-        std::vector<sf::Event> events;
+        std::vector<InputEvent> events;
         int delta;
     } cases[] = {
         {"one notch away", {Scrolled(1)}, 1},
         {"one notch towards", {Scrolled(-1)}, -1},
         {"several turns: the last one", {Scrolled(1), Scrolled(1), Scrolled(-1)}, -1},
         {"a fast turn", {Scrolled(3)}, 3},
-        {"the twin event is not counted again", {Scrolled(1), WheelMoved(1)}, 1},
-        {"the twin event alone", {WheelMoved(1)}, 0},
-        {"the horizontal wheel", {Scrolled(1, sf::Mouse::HorizontalWheel)}, 0},
+        {"the horizontal wheel", {Scrolled(1, Tarn::MouseWheel::Horizontal)}, 0},
         {"half notches make a whole one", {Scrolled(0.5f), Scrolled(0.5f)}, 1},
         {"a part notch leaves the last whole turn", {Scrolled(2), Scrolled(0.25f)}, 2},
         {"nonsense values", {Scrolled(std::numeric_limits<float>::quiet_NaN()), Scrolled(1e30f)}, 0},
@@ -324,8 +317,8 @@ TEST(InputTest, GamepadsFromJoystickEvents)
     // An unknown pad plugged into the second slot gets the default layout:
     // south is raw button 0, the left stick X, the right trigger R.
     joysticks.devices[1] = {{"Test Pad", 0x1234, 0x5678}, std::bitset<Tarn::Pads::rawAxisCount>{0xFF}};
-    Play(input, {{PadPlugged(sf::Event::JoystickConnected, 1), PadMoved(1, sf::Joystick::R, -100.0f),
-                  PadButton(sf::Event::JoystickButtonPressed, 1, 0), PadMoved(1, sf::Joystick::X, 100.0f)}});
+    Play(input, {{PadPlugged(Kind::JoystickConnected, 1), PadMoved(1, Tarn::Pads::RawAxis::R, -100.0f),
+                  PadButton(Kind::JoystickPressed, 1, 0), PadMoved(1, Tarn::Pads::RawAxis::X, 100.0f)}});
     EXPECT_EQ(input.GetGamepadCount(), 1);
     EXPECT_TRUE(input.IsGamepadConnected(2));
     EXPECT_EQ(input.GetGamepadName(2), "Test Pad");
@@ -333,15 +326,14 @@ TEST(InputTest, GamepadsFromJoystickEvents)
     EXPECT_EQ(input.GetGamepadAxis(2, leftX), 1.0f);
     EXPECT_EQ(input.GetGamepadAxis(2, rightTrigger), 0.0f);
 
-    Play(input, {{PadMoved(1, sf::Joystick::R, 100.0f)}});
+    Play(input, {{PadMoved(1, Tarn::Pads::RawAxis::R, 100.0f)}});
     EXPECT_EQ(ReadPad(input, 2, south), "D--");
     EXPECT_EQ(input.GetGamepadAxis(2, rightTrigger), 1.0f);
-    Play(input, {{PadButton(sf::Event::JoystickButtonReleased, 1, 0)}});
+    Play(input, {{PadButton(Kind::JoystickReleased, 1, 0)}});
     EXPECT_EQ(ReadPad(input, 2, south), "--R");
 
     // Unplugged while a button is held: released in that frame, then gone.
-    Play(input,
-         {{PadButton(sf::Event::JoystickButtonPressed, 1, 1)}, {PadPlugged(sf::Event::JoystickDisconnected, 1)}});
+    Play(input, {{PadButton(Kind::JoystickPressed, 1, 1)}, {PadPlugged(Kind::JoystickDisconnected, 1)}});
     EXPECT_EQ(input.GetGamepadCount(), 0);
     EXPECT_FALSE(input.IsGamepadConnected(2));
     EXPECT_EQ(ReadPad(input, 2, east), "---");
@@ -356,17 +348,16 @@ TEST(InputTest, GamepadQueriesOutsideTheRangesAreNeutral)
     Input input(joysticks);
     // Every pad has every raw button down and every axis pushed, so a wrong
     // index would show.
-    std::vector<sf::Event> everything;
-    for (unsigned pad = 0; pad < Input::padCount; ++pad) {
-        for (unsigned button = 0; button < Tarn::Pads::rawButtonCount; ++button)
-            everything.push_back(PadButton(sf::Event::JoystickButtonPressed, pad, button));
-        for (int axis = 0; axis < Tarn::Pads::rawAxisCount; ++axis)
-            everything.push_back(PadMoved(pad, static_cast<sf::Joystick::Axis>(axis), 100.0f));
+    std::vector<InputEvent> everything;
+    for (int pad = 0; pad < Input::padCount; ++pad) {
+        for (int button = 0; button < Tarn::Pads::rawButtonCount; ++button)
+            everything.push_back(PadButton(Kind::JoystickPressed, pad, button));
+        for (int axis = 0; axis < Tarn::Pads::rawAxisCount; ++axis) everything.push_back(PadMoved(pad, axis, 100.0f));
     }
-    // Events for joysticks past the slots are ignored.
-    for (const unsigned joystick : {8u, 1000u, UINT_MAX}) {
-        everything.push_back(PadPlugged(sf::Event::JoystickConnected, joystick));
-        everything.push_back(PadButton(sf::Event::JoystickButtonPressed, joystick, 0));
+    // Events for joysticks outside the slots are ignored.
+    for (const int joystick : {8, 1000, INT_MAX, -1, INT_MIN}) {
+        everything.push_back(PadPlugged(Kind::JoystickConnected, joystick));
+        everything.push_back(PadButton(Kind::JoystickPressed, joystick, 0));
     }
     Play(input, {everything});
     EXPECT_EQ(input.GetGamepadCount(), Input::padCount);
@@ -392,15 +383,15 @@ TEST(InputTest, TypingAndPadsAllocateNothingInTheSteadyState)
     FakeJoysticks joysticks;
     joysticks.devices[0] = {{"Pad", 0, 0}, std::bitset<Tarn::Pads::rawAxisCount>{0xFF}};
     Input input(joysticks);
-    const std::vector<sf::Event> frame = {
-        Text(U'é'), Text(U'\U0001F600'), PadButton(sf::Event::JoystickButtonPressed, 0, 0),
-        PadMoved(0, sf::Joystick::X, 50.0f), PadButton(sf::Event::JoystickButtonReleased, 0, 0)};
+    const std::vector<InputEvent> frame = {Text(U'é'), Text(U'\U0001F600'), PadButton(Kind::JoystickPressed, 0, 0),
+                                           PadMoved(0, Tarn::Pads::RawAxis::X, 50.0f),
+                                           PadButton(Kind::JoystickReleased, 0, 0)};
     Play(input, {frame});
     AllocationCounter counter;
     float sum = 0.0f;
     for (int i = 0; i < 100; ++i) {
         input.Update();
-        for (const sf::Event& event : frame) input.OnEvent(event);
+        for (const InputEvent& event : frame) input.OnEvent(event);
         sum += static_cast<float>(input.GetTypedText().size()) + input.GetGamepadAxis(1, leftX);
         sum += input.IsGamepadReleased(1, south) ? 1.0f : 0.0f;
     }
@@ -555,7 +546,7 @@ TEST_F(InputLuaTest, ButtonsHoldEveryControlName)
 TEST_F(InputLuaTest, TypedTextAndGamepadsFromScripts)
 {
     joysticks.devices[0] = {{"Pad \xC3\xA9", 0x0baa, 0x0cbb}, std::bitset<Tarn::Pads::rawAxisCount>{0xFF}};
-    Play(input, {{Text(U'h'), Text(U'\u00E9'), PadButton(sf::Event::JoystickButtonPressed, 0, 3)}});
+    Play(input, {{Text(U'h'), Text(U'\u00E9'), PadButton(Kind::JoystickPressed, 0, 3)}});
     EXPECT_EQ(Eval("Tarn.Input:GetTypedText()"), "h\xC3\xA9");
     EXPECT_EQ(Eval("Tarn.Input:GetGamepadCount()"), "1");
     EXPECT_EQ(Eval("Tarn.Input:GetGamepadName(1)"), "Pad \xC3\xA9");

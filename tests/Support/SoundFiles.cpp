@@ -1,12 +1,12 @@
 #include "Support/SoundFiles.h"
 
+#include "Support/TempFolder.h"
+
 #include <SFML/Audio/OutputSoundFile.hpp>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 namespace {
@@ -109,8 +109,7 @@ std::string WaveRecorderConfig(const std::filesystem::path& recordingPath)
 
 std::vector<float> ReadRecording(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(path);
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
     bool isFloat = false;
     for (std::size_t at = 12; at + 8 <= bytes.size();) {

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the real tarn binary (or another of ours) and collects what it wrote and how it ended.
 
+#include "Support/TempFolder.h"
+
 #include <sys/types.h>
 
 #include <map>
@@ -34,6 +36,3 @@ inline TarnResult RunTarn(const std::vector<std::string>& arguments, const std::
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingFolder, const std::map<std::string, std::string>& environment,
                    const std::string& outPath, const std::string& errPath);
-
-// The whole file's bytes; empty when it cannot be read.
-std::string ReadWholeFile(const std::string& path);

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes away.
+// contents when the object goes away; and reading a file back whole.
 
 #include <filesystem>
 #include <string>
@@ -19,3 +19,6 @@ public:
 private:
     std::filesystem::path path;
 };
+
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);

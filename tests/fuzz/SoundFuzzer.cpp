@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sound.GetSampleRate() > Tarn::SoundFormatLimits::highestRate)
         __builtin_trap();
     // Every sample is there: the sanitizer checks the read.
-    volatile sf::Int16 last = sound.GetSamples()[count - 1];
+    volatile std::int16_t last = sound.GetSamples()[count - 1];
     (void)last;
     return 0;
 }

@@ -10,8 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace {
@@ -58,12 +56,6 @@ TarnResult RunForPicture(const Example& example, const fs::path& picture)
     arguments.insert(arguments.end(), {"--screenshot", picture.string(), example.game});
     const TempFolder saves;
     return RunWithSaves(arguments, saves);
-}
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(ExamplesTest, EveryExampleRunsCleanly)
@@ -127,9 +119,9 @@ TEST(ExamplesTest, FixedDtRunsRepeatExactly)
         const Example example{name, std::string(TARN_EXAMPLES) + "/" + name};
         ASSERT_EQ(RunForPicture(example, pictures.Path() / (name + "-first.png")).exitCode, 0) << name;
         ASSERT_EQ(RunForPicture(example, pictures.Path() / (name + "-second.png")).exitCode, 0) << name;
-        const std::string first = ReadBytes(pictures.Path() / (name + "-first.png"));
+        const std::string first = ReadWholeFile(pictures.Path() / (name + "-first.png"));
         EXPECT_FALSE(first.empty()) << name;
-        EXPECT_TRUE(first == ReadBytes(pictures.Path() / (name + "-second.png"))) << name;
+        EXPECT_TRUE(first == ReadWholeFile(pictures.Path() / (name + "-second.png"))) << name;
     }
 }
 
@@ -148,7 +140,7 @@ TEST(ExamplesTest, CoinMazeKeepsTheBestScore)
             saves);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(ReadBytes(best), kept) << "saved: " << saved;
+        EXPECT_EQ(ReadWholeFile(best), kept) << "saved: " << saved;
     }
 }
 

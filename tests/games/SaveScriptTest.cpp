@@ -1,6 +1,6 @@
 // Tarn.IO's saves through the real binary: the save folder and identity,
-// names that would leave the folder, a process killed while it rewrites a
-// save, a full disk and a read-only folder.
+// names that would leave the folder, a full disk and a read-only folder. (A
+// process killed while it rewrites a save: tests/IO/Files/SaveFolderTest.)
 
 #include "Support/ArchiveBuilder.h"
 #include "Support/TarnProcess.h"
@@ -8,13 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <random>
-#include <thread>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -109,94 +104,6 @@ TEST_F(SaveScriptTest, TheIdentityIsTheGamesFolderArchiveOrProgramName)
         const TarnResult r = RunTarn({"--frames", "1", "maze.pak"}, cwd, {{"XDG_DATA_HOME", relative}, {"HOME", cwd}});
         EXPECT_EQ(r.out, cwd + "/.local/share/tarn/maze\n") << relative;
     }
-}
-
-// One version of the save the game below rewrites: its number, a body made
-// of it and an end mark, about 300 KB, so that a write takes a while.
-std::string SaveVersion(long number)
-{
-    char line[16];
-    std::snprintf(line, sizeof line, "%08ld", number);
-    std::string text = std::string("begin ") + line + "\n";
-    for (int i = 0; i < 32768; ++i) text += line;
-    return text + "\nend " + line + "\n";
-}
-
-// Kills the game with SIGKILL at random moments while it rewrites one save
-// as fast as it can: whenever it dies, the save is one whole version, never
-// older than the last one seen, and the next run reads it back whole.
-TEST_F(SaveScriptTest, AKilledGameLeavesOneWholeVersionOfItsSave)
-{
-    folder.Write("rewriter/main.lua", R"(
-        local function version(n)
-          local line = string.format('%08d', n)
-          return 'begin ' .. line .. '\n' .. string.rep(line, 32768) .. '\nend ' .. line .. '\n'
-        end
-        function Init()
-          local saved = Tarn.IO:ReadSave('slot')
-          local n = saved and tonumber(saved:match('^begin (%d+)\n')) or 0
-          if saved and saved ~= version(n) then error('torn save read back') end
-          Tarn.Debug('resumed ' .. n)
-          while true do
-            n = n + 1
-            if not Tarn.IO:WriteSave('slot', version(n)) then error('write failed') end
-            if n % 3 == 0 then Tarn.Debug('wrote ' .. n) end
-          end
-        end
-        )" + std::string(quietLoop));
-    const fs::path save = data / "tarn" / "rewriter" / "slot";
-    const unsigned seed = std::random_device()();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(0, 60);
-
-    constexpr int runs = 40;
-    long lastSeen = 0;
-    for (int run = 0; run < runs; ++run) {
-        const std::string out = (folder.Path() / ("out" + std::to_string(run))).string();
-        const std::string err = (folder.Path() / ("err" + std::to_string(run))).string();
-        const pid_t game = StartProgram(TARN_BINARY, {"rewriter"}, folder.Path().string(), Environment(), out, err);
-        // Until it is inside its loop (or has ended: a failure).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        int status = 0;
-        bool ended = false;
-        while (ReadWholeFile(out).find("wrote") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            if ((ended = waitpid(game, &status, WNOHANG) == game)) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_FALSE(ended) << ReadWholeFile(out) << ReadWholeFile(err);
-        const std::string started = ReadWholeFile(out);
-        ASSERT_EQ(started.rfind("resumed ", 0), 0u) << started;
-        EXPECT_GE(std::stol(started.substr(8)), lastSeen) << "the game read an older save than the last one seen";
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        kill(game, SIGKILL);
-        waitpid(game, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << ReadWholeFile(err);
-
-        const std::string bytes = ReadWholeFile(save.string());
-        ASSERT_TRUE(bytes.size() > 15 && bytes.rfind("begin ", 0) == 0 && bytes[14] == '\n')
-            << "run " << run << ": " << bytes.size() << " bytes";
-        const long number = std::stol(bytes.substr(6, 8));
-        ASSERT_EQ(bytes, SaveVersion(number)) << "run " << run << ": a torn save";
-        EXPECT_GE(number, lastSeen);
-        lastSeen = number;
-    }
-    // The kills did land while a write was under way: their temporary files
-    // (hidden, never read) are what is left of those writes.
-    int killedMidWrite = 0;
-    for (const auto& entry : fs::directory_iterator(save.parent_path()))
-        if (entry.path().filename() != "slot") ++killedMidWrite;
-    std::cout << killedMidWrite << " of " << runs << " kills landed in the middle of a write; the last save is version "
-              << lastSeen << std::endl;
-    EXPECT_GT(killedMidWrite, 0);
-    EXPECT_GT(lastSeen, runs);
-
-    // A later read, by another game naming the same identity, gets the last whole version.
-    folder.Write("reader/main.lua", "function Init() Tarn.IO:SetIdentity('rewriter') "
-                                    "Tarn.Debug(Tarn.IO:ReadSave('slot'):sub(1, 14)) end\n" +
-                                        std::string(quietLoop));
-    const TarnResult r = RunTarn({"--frames", "1", "--exit-on-error", "reader"}, folder.Path().string(), Environment());
-    EXPECT_EQ(r.out, SaveVersion(lastSeen).substr(0, 14) + "\n") << r.err;
 }
 
 // A file system of its own, small and then read-only, which a user and mount

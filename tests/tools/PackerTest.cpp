@@ -8,21 +8,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Tarn::Pack;
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Names(const fs::path& folder)
 {
@@ -50,7 +40,7 @@ protected:
 TEST_F(PackerTest, RoundTripKeepsEveryByte)
 {
     EXPECT_EQ(Create(At("game"), At("game.pak"), {"PACK", true}), 5);
-    EXPECT_EQ(Slurp(At("game.pak")).substr(0, 4), "PACK");
+    EXPECT_EQ(ReadWholeFile(At("game.pak")).substr(0, 4), "PACK");
     EXPECT_TRUE(Verify(At("game.pak")).empty());
 
     Tarn::Archive archive(At("game.pak").string());
@@ -61,15 +51,15 @@ TEST_F(PackerTest, RoundTripKeepsEveryByte)
     EXPECT_EQ(Extract(At("game.pak"), At("out"), false), 5);
     EXPECT_EQ(Names(At("out")), Names(At("game")));
     for (const char* file : {"main.lua", "gfx/hero.png", "gfx/empty.bin"})
-        EXPECT_EQ(Slurp(At("out") / file), Slurp(At("game") / file)) << file;
+        EXPECT_EQ(ReadWholeFile(At("out") / file), ReadWholeFile(At("game") / file)) << file;
 }
 
 TEST_F(PackerTest, SameFolderSameBytes)
 {
     Create(At("game"), At("a.pak"), {});
     Create(At("game"), At("b.pak"), {});
-    EXPECT_EQ(Slurp(At("a.pak")), Slurp(At("b.pak")));
-    EXPECT_EQ(Slurp(At("a.pak")).substr(0, 4), "TARN");
+    EXPECT_EQ(ReadWholeFile(At("a.pak")), ReadWholeFile(At("b.pak")));
+    EXPECT_EQ(ReadWholeFile(At("a.pak")).substr(0, 4), "TARN");
     // Packing into the folder itself does not pack the archive.
     EXPECT_EQ(Create(At("game"), At("game/self.pak"), {}), 3);
     EXPECT_EQ(Create(At("game"), At("game/self.pak"), {}), 3);
@@ -108,9 +98,9 @@ TEST_F(PackerTest, ExistingFilesNeedForce)
     Create(At("game"), At("game.pak"), {});
     work.Write("out/main.lua", "mine");
     EXPECT_THROW(Extract(At("game.pak"), At("out"), false), PackError);
-    EXPECT_EQ(Slurp(At("out/main.lua")), "mine");
+    EXPECT_EQ(ReadWholeFile(At("out/main.lua")), "mine");
     Extract(At("game.pak"), At("out"), true);
-    EXPECT_EQ(Slurp(At("out/main.lua")), "function Init() end");
+    EXPECT_EQ(ReadWholeFile(At("out/main.lua")), "function Init() end");
 }
 
 // Through the real tool: a named pipe, a link to one, a folder, and the
@@ -120,12 +110,12 @@ TEST_F(PackerTest, OutputsThatAreNoRegularFileOrAnInputAreRefused)
 {
     const std::string root = work.Path().string();
     ASSERT_EQ(RunProgram(TARN_PACK_BINARY, {"create", "game.pak", "game"}, root).exitCode, 0);
-    const std::string archive = Slurp(At("game.pak"));
+    const std::string archive = ReadWholeFile(At("game.pak"));
     ASSERT_EQ(mkfifo(At("pipe").c_str(), 0600), 0);
     fs::create_symlink("pipe", At("link-to-pipe"));
     fs::create_directories(At("folder"));
     fs::copy_file(TARN_PACK_BINARY, At("program"));
-    const std::string program = Slurp(At("program"));
+    const std::string program = ReadWholeFile(At("program"));
     const std::vector<std::vector<std::string>> commands = {
         {"create", "pipe", "game"},
         {"create", "link-to-pipe", "game"},
@@ -142,15 +132,15 @@ TEST_F(PackerTest, OutputsThatAreNoRegularFileOrAnInputAreRefused)
     EXPECT_TRUE(fs::is_fifo(At("pipe")));
     EXPECT_TRUE(fs::is_symlink(At("link-to-pipe")));
     EXPECT_TRUE(fs::is_directory(At("folder")));
-    EXPECT_EQ(Slurp(At("game.pak")), archive);
-    EXPECT_EQ(Slurp(At("program")), program);
+    EXPECT_EQ(ReadWholeFile(At("game.pak")), archive);
+    EXPECT_EQ(ReadWholeFile(At("program")), program);
     EXPECT_EQ(Names(work.Path()).size(), Names(At("game")).size() + 6) << "temporary files were left behind";
 
     // The archive holding an entry of its own name, extracted beside itself.
     work.Write("self/self.pak", ArchiveBuilder().Add("self.pak", "not the archive").Build());
-    const std::string self = Slurp(At("self/self.pak"));
+    const std::string self = ReadWholeFile(At("self/self.pak"));
     EXPECT_THROW(Extract(At("self/self.pak"), At("self"), true), PackError);
-    EXPECT_EQ(Slurp(At("self/self.pak")), self);
+    EXPECT_EQ(ReadWholeFile(At("self/self.pak")), self);
 }
 
 // The engine reads the first of entries with one name (lookups ignore the
@@ -162,7 +152,7 @@ TEST_F(PackerTest, ExtractWritesTheEntryTheEngineReads)
         ArchiveBuilder().Add("a.txt", "first").Add("b.txt", "b").Add("a.txt", "second").Add("A.TXT", "third").Build());
     EXPECT_EQ(Extract(At("twice.pak"), At("out"), false), 2);
     EXPECT_EQ(Names(At("out")), (std::vector<std::string>{"a.txt", "b.txt"}));
-    EXPECT_EQ(Slurp(At("out/a.txt")), "first");
+    EXPECT_EQ(ReadWholeFile(At("out/a.txt")), "first");
 }
 
 TEST_F(PackerTest, VerifyFindsDamage)

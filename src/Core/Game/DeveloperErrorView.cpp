@@ -5,15 +5,13 @@
 // the game. Like the error screen, it never calls into Lua.
 
 #include "ErrorReport.h"
+#include "ErrorScreens.h"
 #include "Filesystem.h"
 #include "Font.h"
-#include "Game.h"
 #include "PrimitiveRenderer.h"
 #include "QuadRenderer.h"
 #include "TextWrap.h"
 #include "WideText.h"
-
-#include <SFML/System/Sleep.hpp>
 
 #include <algorithm>
 #include <sstream>
@@ -64,8 +62,9 @@ struct Layout {
 
 }  // namespace
 
-bool Game::ShowDeveloperErrorView(const std::string& text)
+bool ShowDeveloperErrorView(FrameLoop& frames, const std::string& text, const std::function<bool()>& changed)
 {
+    Window& window = frames.GetWindow();
     const ErrorReport report = ErrorReport::Parse(text);
     const Font& messageFont = Font::GetBuiltIn(messageSize);
     const Font& sourceFont = Font::GetBuiltIn(sourceSize);
@@ -79,9 +78,7 @@ bool Game::ShowDeveloperErrorView(const std::string& text)
     QuadRenderer quads;
     Layout layout;
     int laidOutWidth = -1;
-    while (window.IsOpen()) {
-        if (reloader->AnythingChanged()) return true;
-        inputChannel.Pump(window, framesRun + 1, false);
+    const auto drawFrame = [&] {
         const int width = window.GetWidth();
         if (width != laidOutWidth) {
             const int textWidth = std::max(width - 2 * margin, 1);
@@ -134,11 +131,8 @@ bool Game::ShowDeveloperErrorView(const std::string& text)
             y += static_cast<int>(tracebackFont.GetLineHeight());
         }
         quads.End();
-        window.Display();
-        sf::sleep(sf::seconds(0.016f));
-        CountFrame();
-    }
-    return false;
+    };
+    return ShowScreen(frames, drawFrame, changed);
 }
 
 }  // namespace Tarn

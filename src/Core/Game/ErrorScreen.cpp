@@ -1,16 +1,14 @@
 // The error screen: after a script failure the window stays open and shows
-// the failure text on a red background until the user closes it. It draws
-// with renderers of its own and the built-in font, never with the Graphics
-// module's state, and never calls into Lua again.
+// the failure text on a red background until the user closes it. Also the
+// frame loop every error screen runs.
 
+#include "ErrorScreens.h"
 #include "ErrorText.h"
 #include "Font.h"
-#include "Game.h"
+#include "PlatformTime.h"
 #include "PrimitiveRenderer.h"
 #include "QuadRenderer.h"
 #include "WideText.h"
-
-#include <SFML/System/Sleep.hpp>
 
 namespace Tarn {
 
@@ -22,16 +20,30 @@ constexpr Color textColor{255, 255, 255, 255};
 
 }  // namespace
 
-void Game::ShowErrorScreen(const std::string& message)
+bool ShowScreen(FrameLoop& frames, const std::function<void()>& draw, const std::function<bool()>& leave)
 {
+    Window& window = frames.GetWindow();
+    while (window.IsOpen()) {
+        if (leave && leave()) return true;
+        // Keys and mouse buttons are dropped; closing and resizing still work.
+        frames.Begin(false);
+        draw();
+        window.Display();
+        PlatformTime::Sleep(std::chrono::milliseconds(16));
+        frames.End();
+    }
+    return false;
+}
+
+void ShowErrorScreen(FrameLoop& frames, const std::string& message)
+{
+    Window& window = frames.GetWindow();
     PrimitiveRenderer primitives;
     QuadRenderer quads;
     const Font& font = Font::GetDefault();
     const std::wstring heading = WidenText("Error");
     const std::wstring text = ShownErrorText(message);
-    while (window.IsOpen()) {
-        // Keys and mouse buttons are dropped; closing and resizing still work.
-        inputChannel.Pump(window, framesRun + 1, false);
+    const auto drawFrame = [&] {
         window.Clear(228, 65, 69);
         primitives.Begin(Blending::Off);
         primitives.DrawRectangle({10, 10, window.GetWidth() - 20, 50}, bandColor, true, 1.0f);
@@ -41,10 +53,8 @@ void Game::ShowErrorScreen(const std::string& message)
         quads.DrawText(heading, font, 14, 20, textColor);
         quads.DrawText(text, font, 14, 100, textColor);
         quads.End();
-        window.Display();
-        sf::sleep(sf::seconds(0.016f));
-        CountFrame();
-    }
+    };
+    ShowScreen(frames, drawFrame);
 }
 
 }  // namespace Tarn

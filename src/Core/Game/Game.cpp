@@ -1,8 +1,7 @@
 #include "Game.h"
 
+#include "DeveloperMode.h"
 #include "Exceptions.h"
-#include "Filesystem.h"
-#include "Warnings.h"
 
 #include <iostream>
 #include <new>
@@ -10,26 +9,31 @@
 
 namespace Tarn {
 
-Game::Game(std::vector<std::string> args, RunOptions options)
-    : args(std::move(args)), graphics(&window), io(options.gameName), options(std::move(options))
+namespace {
+
+std::unique_ptr<RunMode> ModeFor(std::span<IScriptModule* const> modules, Graphics& graphics, const Input& input,
+                                 const Window& window, const RunOptions& options)
+{
+    if (!options.developerMode) return std::make_unique<PlayMode>();
+    return std::make_unique<DeveloperMode>(modules, graphics, input, window, options);
+}
+
+}  // namespace
+
+Game::Game(AI& ai, std::vector<std::string> args, RunOptions options)
+    : args(std::move(args)), graphics(&window), io(options.gameName), ai(ai), options(std::move(options)),
+      mode(ModeFor(modules, graphics, input, window, this->options))
 {
     window.CaptureFrames(!this->options.screenshot.empty());
-    if (!this->options.developerMode) return;
-    Warnings::Enable(true);
-    reloader = std::make_unique<Reloader>(graphics, audio, this->options);
-    startArchives = Filesystem::Instance().GetArchiveCount();
 }
 
 Game::~Game() { window.Close(); }
 
 RunResult Game::Run()
 {
-    RunResult result = Play();
-    while (restartWanted) {
-        Restart();
-        result = Play();
-    }
-    inputChannel.Finish(framesRun);
+    RunResult result = RunResult::Closed;
+    while (Play(result)) Restart();
+    inputChannel.Finish(frames.Count());
     std::string problem;
     if (!options.screenshot.empty() && !window.SaveLastFrame(options.screenshot, problem))
         std::cerr << "Cannot write the screenshot " << options.screenshot << ": " << problem << std::endl;
@@ -37,60 +41,58 @@ RunResult Game::Run()
     return result;
 }
 
-RunResult Game::Play()
+bool Game::Play(RunResult& result)
 {
-    RunResult result = RunResult::Closed;
+    result = RunResult::Closed;
     std::string failure;
-    restartWanted = false;
     try {
         Init();
-        while (window.IsOpen() && !(restartWanted = reloader && reloader->GameChanged())) {
-            input.Update();
-            const float dt = inputChannel.Pump(window, framesRun + 1);
-            Update(options.fixedDt > 0 ? options.fixedDt : dt);
-            if (window.IsOpen()) {
-                window.Clear(0, 0, 0);
-                Draw();
-                graphics.Present();
-            }
-            CountFrame();
+        while (window.IsOpen()) {
+            if (mode->RestartWanted()) return true;
+            Frame();
         }
+        return false;
     } catch (const RuntimeException& e) {
-        result = RunResult::ScriptFailed;
         // Closed first: when the script's garbage fills memory, even copying
         // the text can fail until it is gone. Developer mode keeps it for
         // the Reloading hook of the next change.
-        if (!reloader) EndScript();
+        if (!mode->KeepsFailedScript()) EndScript();
         failure = e.what();
     } catch (const std::bad_alloc&) {
         // Memory ran out, in practice because a script filled it (copying
         // Lua's own "not enough memory" can be what fails): a script failure
         // in Lua's words.
-        result = RunResult::ScriptFailed;
         EndScript();
         failure = "not enough memory";
     }
-    if (result == RunResult::ScriptFailed) std::cerr << failure << std::endl;
-    if (result == RunResult::ScriptFailed && !options.exitOnError && window.IsOpen()) {
-        if (reloader)
-            restartWanted = ShowDeveloperErrorView(failure);
-        else
-            ShowErrorScreen(failure);
+    result = RunResult::ScriptFailed;
+    std::cerr << failure << std::endl;
+    return !options.exitOnError && window.IsOpen() && mode->ShowFailure(frames, failure);
+}
+
+void Game::Frame()
+{
+    input.Update();
+    const float dt = frames.Begin(true);
+    mode->FrameStarted();
+    Update(options.fixedDt > 0 ? options.fixedDt : dt);
+    if (window.IsOpen()) {
+        window.Clear(0, 0, 0);
+        Draw();
+        mode->DrawOverlay();
+        graphics.Present();
     }
-    return result;
+    frames.End();
 }
 
 void Game::Restart()
 {
-    graphics.Reset();
-    audio.Reset();
-    Filesystem::Instance().KeepArchives(startArchives);
+    for (IScriptModule* module : modules) module->Reset();
 }
 
-void Game::CountFrame()
+void Game::PublishModules(lua_State* L) const
 {
-    ++framesRun;
-    if (options.frameLimit > 0 && framesRun >= options.frameLimit) window.RequestClose();
+    for (IScriptModule* module : modules) module->Register(L);
 }
 
 }  // namespace Tarn

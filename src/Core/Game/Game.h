@@ -1,21 +1,26 @@
 #pragma once
 // The abstract game: owns the window and the script modules (all but AI,
-// which the program entry owns so that it outlives the Lua state) and runs
-// the main loop. A concrete game supplies Init, Update and Draw.
+// which the program entry owns so that it outlives the Lua state), lists
+// them once, and runs the main loop. A concrete game supplies Init, Update
+// and Draw.
 
+#include "AI.h"
 #include "Audio.h"
+#include "FrameLoop.h"
 #include "Graphics.h"
 #include "IO.h"
 #include "Input.h"
 #include "InputChannel.h"
-#include "Reloader.h"
+#include "RunMode.h"
 #include "RunOptions.h"
 #include "Window.h"
 
-#include <cstddef>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct lua_State;
 
 namespace Tarn {
 
@@ -23,8 +28,9 @@ enum class RunResult { Closed, ScriptFailed };
 
 class Game {
 public:
+    // ai: owned by the program entry, so that it outlives the game.
     // args: the program path first, then the entry script and its arguments.
-    Game(std::vector<std::string> args, RunOptions options);
+    Game(AI& ai, std::vector<std::string> args, RunOptions options);
     virtual ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -41,39 +47,41 @@ protected:
     // After a script failure, before the error screen: the script is never
     // called again, so what it holds (its memory above all) can go.
     virtual void EndScript() = 0;
-    // Developer mode, before Init runs again after a change: forgets what
-    // the last run made (images, fonts, sounds, archives it added).
+    // Developer mode, before Init runs again after a change: every module
+    // forgets what the last run made (images, fonts, sounds, paths, the
+    // archives it added).
     virtual void Restart();
 
+    // Publishes every module into the table `Tarn`, in the list's order.
+    void PublishModules(lua_State* L) const;
+
+    // In construction order.
     std::vector<std::string> args;
     Window window;
-    // The script modules the game owns; ScriptedGame::PublishModules lists
-    // them in publishing order.
+    // The script modules the game owns.
     Graphics graphics;
     Input input;
     IO io;
     Audio audio;
+    AI& ai;
+    // The one list of script modules, in publishing order: publishing,
+    // restarting and reloading go through it. A new module is a member above
+    // and one entry here.
+    const std::array<IScriptModule*, 5> modules{&ai, &graphics, &input, &io, &audio};
+    const RunOptions options;
+    // Between the window and the game: window events or a replay, and the recorder.
+    InputChannel inputChannel{input, options};
+    FrameLoop frames{window, inputChannel, options.frameLimit};
+    // A normal run's, or developer mode's.
+    const std::unique_ptr<RunMode> mode;
 
 private:
-    // One run of the script: Init, then frames until the window closes, a
-    // failure is shown, or (developer mode) a change asks for a restart.
-    RunResult Play();
-    // The red screen with the failure text, until the window closes (ErrorScreen.cpp).
-    void ShowErrorScreen(const std::string& message);
-    // Counts a finished frame; past the frame limit the window is asked to close.
-    void CountFrame();
-    // Developer mode's error view (DeveloperErrorView.cpp): until the window
-    // closes (false) or a file of the game changes (true).
-    bool ShowDeveloperErrorView(const std::string& message);
-
-    RunOptions options;
-    // Between the window and the input module: window events or a replay.
-    InputChannel inputChannel{input, options};
-    int framesRun = 0;
-    // Developer mode only.
-    std::unique_ptr<Reloader> reloader;
-    std::size_t startArchives = 0;  // the archives the game started with
-    bool restartWanted = false;
+    // One run of the script: Init, then frames until the window closes or a
+    // failure has been shown. True when a change to the game's files asks
+    // for a restart (developer mode); result says how the run ended.
+    bool Play(RunResult& result);
+    // One frame of the game: events, Update, Draw, present.
+    void Frame();
 };
 
 }  // namespace Tarn

@@ -3,38 +3,12 @@
 #include "Exceptions.h"
 #include "Window.h"
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 namespace Tarn {
 
-bool OpenInputFiles(RunOptions& options, std::string& problem)
-{
-    if (!options.replayFile.empty()) {
-        auto replay = std::make_shared<InputRecording>();
-        std::string wrong;
-        if (!replay->Load(options.replayFile, wrong)) {
-            problem = "cannot replay " + options.replayFile + ": " + wrong;
-            return false;
-        }
-        options.replay = std::move(replay);
-    }
-    if (!options.recordFile.empty()) {
-        InputRecorder probe;
-        std::string wrong;
-        if (!probe.Open(options.recordFile, wrong)) {
-            problem = "cannot record into " + options.recordFile + ": " + wrong;
-            return false;
-        }
-        std::error_code error;
-        options.recordFile = std::filesystem::absolute(options.recordFile, error).string();
-    }
-    return true;
-}
-
-InputChannel::InputChannel(IEventHandler& input, const RunOptions& options)
-    : input(input), recordFile(options.recordFile), replayFile(options.replayFile), replay(options.replay)
+InputChannel::InputChannel(IEventHandler& game, const RunOptions& options)
+    : game(game), recordFile(options.recordFile), replayFile(options.replayFile), replay(options.replay)
 {
     if (recordFile.empty()) return;
     recorder = std::make_unique<InputRecorder>();
@@ -43,67 +17,43 @@ InputChannel::InputChannel(IEventHandler& input, const RunOptions& options)
         throw TarnException("cannot record into " + recordFile + ": " + problem, "Core/Game", __LINE__);
 }
 
-float InputChannel::Pump(Window& window, int frameNumber, bool toInput)
+float InputChannel::Pump(Window& window, int frameNumber, bool toGameThisFrame)
 {
     frame = frameNumber;
-    delivering = toInput;
-    const bool wasOpen = window.IsOpen();
-    const int width = window.GetWidth();
-    const int height = window.GetHeight();
+    toGame = toGameThisFrame;
     const float seconds = window.ProcessEvents(this);
     if (replay) {
         const auto& entries = replay->entries;
         for (; nextReplayed < entries.size() && entries[nextReplayed].frame <= frame; ++nextReplayed) {
-            const sf::Event& event = entries[nextReplayed].event;
-            if (event.type == sf::Event::Closed || event.type == sf::Event::Resized)
-                ApplyToWindow(window, event);
-            else
-                Deliver(event);
+            const InputEvent& event = entries[nextReplayed].event;
+            if (IsWindowChange(event)) ApplyToWindow(window, event);
+            Deliver(event);
         }
         ReportReplayEnd(frame);
     }
-    RecordWindowChanges(window, wasOpen, width, height);
     if (recorder) recorder->EndFrame();
     return seconds;
 }
 
-void InputChannel::OnEvent(const sf::Event& event)
+void InputChannel::OnEvent(const InputEvent& event)
 {
     // While replaying, the window's own input is not the game's.
-    if (!replay) Deliver(event);
+    if (!replay || IsWindowChange(event)) Deliver(event);
 }
 
-void InputChannel::Deliver(const sf::Event& event)
+void InputChannel::Deliver(const InputEvent& event)
 {
-    if (!delivering) return;
+    if (!toGame && !IsWindowChange(event)) return;
     if (recorder) recorder->Write(frame, event);
-    input.OnEvent(event);
+    game.OnEvent(event);
 }
 
-void InputChannel::ApplyToWindow(Window& window, const sf::Event& event)
+void InputChannel::ApplyToWindow(Window& window, const InputEvent& event)
 {
-    if (event.type == sf::Event::Closed)
+    if (event.kind == InputEventKind::Closed)
         window.RequestClose();
     else
-        window.Resize(static_cast<int>(event.size.width), static_cast<int>(event.size.height));
-}
-
-void InputChannel::RecordWindowChanges(const Window& window, bool wasOpen, int width, int height)
-{
-    // The window handles these two itself; they are recorded so that a
-    // replay closes and sizes its window in the same frames.
-    if (!recorder) return;
-    if (window.GetWidth() != width || window.GetHeight() != height) {
-        sf::Event resized{};
-        resized.type = sf::Event::Resized;
-        resized.size = {static_cast<unsigned>(window.GetWidth()), static_cast<unsigned>(window.GetHeight())};
-        recorder->Write(frame, resized);
-    }
-    if (wasOpen && !window.IsOpen()) {
-        sf::Event closed{};
-        closed.type = sf::Event::Closed;
-        recorder->Write(frame, closed);
-    }
+        window.Resize(event.width, event.height);
 }
 
 void InputChannel::ReportReplayEnd(int frameNumber)

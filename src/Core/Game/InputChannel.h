@@ -1,7 +1,9 @@
 #pragma once
-// Where the input module's events come from: the window, or a recording
-// played back frame by frame (`--replay`); with `--record`, everything the
-// game receives is also written down. The game loop pumps it once per frame.
+// Where the game's events come from: the window, or a recording played back
+// frame by frame (`--replay`); with `--record`, everything the game receives
+// is also written down. Live and replayed events take one path to the game
+// and the recorder, closing and resizing included. The game loop pumps it
+// once per frame.
 
 #include "IEventHandler.h"
 #include "InputRecording.h"
@@ -15,45 +17,41 @@ namespace Tarn {
 
 class Window;
 
-// Reads the replay file into options.replay, and makes the recording's path
-// absolute (the game may run in another folder) after checking it can be
-// written. False, with the reason in problem, when either file cannot be used.
-bool OpenInputFiles(RunOptions& options, std::string& problem);
-
 class InputChannel final : public IEventHandler {
 public:
-    // input: where the events go. Opens the recording file of the options.
-    InputChannel(IEventHandler& input, const RunOptions& options);
+    // game: where the events go. Opens the recording file of the options.
+    InputChannel(IEventHandler& game, const RunOptions& options);
 
-    // The event pump of one frame (counted from 1): the window's events, or
-    // the frame's recorded ones instead, go to the input module; closing and
-    // resizing still act on the window. Returns the frame time, as
-    // Window::ProcessEvents does. Error screens pump with toInput false:
-    // input events are dropped (and not recorded), while closing and
-    // resizing are recorded and replayed as in the game.
-    float Pump(Window& window, int frame, bool toInput = true);
+    // The event pump of one frame (counted from 1): the window's events go
+    // to the game, or while replaying the frame's recorded ones instead; the
+    // window's own closing and resizing go to it in both cases (they did
+    // happen), and a replayed one acts on the window as well. Returns the
+    // frame time, as Window::ProcessEvents does. Error screens pump with
+    // toGame false: input events are dropped (and not recorded), while
+    // closing and resizing are recorded and replayed as in the game.
+    float Pump(Window& window, int frame, bool toGame = true);
 
     // After the last frame: ends the recording, and says on std::cerr what
     // of a replay was left unplayed.
     void Finish(int framesRun);
 
     // Events from the window.
-    void OnEvent(const sf::Event& event) override;
+    void OnEvent(const InputEvent& event) override;
 
 private:
-    void Deliver(const sf::Event& event);
-    // A replayed event for the window itself (closed, resized).
-    void ApplyToWindow(Window& window, const sf::Event& event);
-    void RecordWindowChanges(const Window& window, bool wasOpen, int width, int height);
+    // The one way to the game: recorded, then handed on.
+    void Deliver(const InputEvent& event);
+    // A replayed close or resize, done to the window as the user did it then.
+    static void ApplyToWindow(Window& window, const InputEvent& event);
     void ReportReplayEnd(int frame);
 
-    IEventHandler& input;
+    IEventHandler& game;
     std::string recordFile;
     std::unique_ptr<InputRecorder> recorder;
     std::string replayFile;
     std::shared_ptr<const InputRecording> replay;
     std::size_t nextReplayed = 0;
-    bool delivering = true;  // input events reach the input module in this pump
+    bool toGame = true;  // input events reach the game in this pump
     bool replayEndReported = false;
     int frame = 0;
 };

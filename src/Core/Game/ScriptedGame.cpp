@@ -1,9 +1,7 @@
 #include "ScriptedGame.h"
 
-#include "AI.h"
 #include "Exceptions.h"
 #include "Filesystem.h"
-#include "KeyCodes.h"
 #include "Warnings.h"
 
 #include <chrono>
@@ -15,22 +13,13 @@
 namespace Tarn {
 
 ScriptedGame::ScriptedGame(AI& ai, std::vector<std::string> args, RunOptions options)
-    : Game(std::move(args), options), ai(ai), entryScript(std::move(options.entryScript)),
-      developerMode(options.developerMode)
+    : Game(ai, std::move(args), options), entryScript(std::move(options.entryScript))
 {
-}
-
-void ScriptedGame::PublishModules()
-{
-    // The one list of script modules, in publishing order: a new module is
-    // one entry here (and its member in Game).
-    IScriptModule* const modules[] = {&ai, &graphics, &input, &io, &audio};
-    for (IScriptModule* module : modules) module->Register(luaState.Get());
 }
 
 void ScriptedGame::Init()
 {
-    PublishModules();
+    PublishModules(luaState.Get());
 
     if (!io.Exists(entryScript)) throw RuntimeException(entryScript + " is missing");
     // As the standalone interpreter gives them: arg[0] is the script (or
@@ -40,7 +29,7 @@ void ScriptedGame::Init()
         args.size() > 2 ? std::span<const std::string>(args).subspan(2) : std::span<const std::string>();
     luaState.SetArguments(args.empty() ? std::string() : args[0], args.size() >= 2 ? args[1] : entryScript, arguments);
     entryScriptFailed = !RunEntryScript();
-    if (developerMode && !entryScriptFailed)
+    if (mode->NamesMissingCallbacks() && !entryScriptFailed)
         for (const char* callback : {"Init", "Update", "Draw"})
             if (!luaState.IsFunction(callback)) Warnings::Once(entryScript + " defines no function " + callback);
     const bool called = keptData.empty() ? luaState.Call("Init") : luaState.CallWithData("Init", keptData);
@@ -50,7 +39,7 @@ void ScriptedGame::Init()
 
 RuntimeException ScriptedGame::Failure(const std::string& callback) const
 {
-    if (!developerMode || entryScriptFailed || luaState.IsFunction(callback))
+    if (!mode->NamesMissingCallbacks() || entryScriptFailed || luaState.IsFunction(callback))
         return RuntimeException(luaState.GetLastError());
     return RuntimeException(entryScript + " defines no function " + callback +
                             ": Tarn calls Init() once, then Update(dt) and Draw() in every frame");
@@ -68,7 +57,6 @@ void ScriptedGame::Restart()
         keptData.clear();
     }
     luaState.Open();
-    ai.Reset();
     Game::Restart();
 }
 
@@ -93,8 +81,6 @@ float SecondsSince(Clock::time_point start) { return std::chrono::duration<float
 
 void ScriptedGame::Update(double dt)
 {
-    if (developerMode && input.IsPressed(KeyCodes::FromKey(sf::Keyboard::F12)))
-        overlay = overlay ? nullptr : std::make_unique<StatsOverlay>();
     const Clock::time_point start = Clock::now();
     if (!luaState.Call("Update", dt)) throw Failure("Update");
     graphics.GetFrameStats().updateTime = SecondsSince(start);
@@ -103,20 +89,11 @@ void ScriptedGame::Update(double dt)
 void ScriptedGame::Draw()
 {
     FrameStats& stats = graphics.GetFrameStats();
-    Clock::time_point start = Clock::now();
+    const Clock::time_point start = Clock::now();
     if (!luaState.Call("Draw")) throw Failure("Draw");
     stats.drawTime = SecondsSince(start);
-    if (developerMode) {
-        // A measured step of the collector, which otherwise runs unseen inside the script's allocations.
-        start = Clock::now();
-        if (!luaState.CollectStep()) throw RuntimeException(luaState.GetLastError());
-        stats.collectorTime = SecondsSince(start);
-    }
+    mode->ScriptDrew(luaState);
     stats.luaMemory = luaState.GetMemoryKB();
-    if (overlay) {
-        graphics.EndFrame();
-        overlay->Draw(window.GetWidth(), stats);
-    }
 }
 
 void ScriptedGame::EndScript() { luaState.Close(); }

@@ -5,14 +5,10 @@
 #include "Exceptions.h"
 #include "Game.h"
 #include "LuaState.h"
-#include "StatsOverlay.h"
 
-#include <memory>
 #include <string>
 
 namespace Tarn {
-
-class AI;
 
 class ScriptedGame : public Game {
 public:
@@ -29,23 +25,18 @@ protected:
     void Restart() override;
 
 private:
-    // Publishes every script module into the table `Tarn`.
-    void PublishModules();
     // Loads and runs the entry script, from disk or from an archive; a
     // failure is only recorded.
     bool RunEntryScript();
-    // What a failed call to a callback reports: the recorded error; in
-    // developer mode, a callback the script does not define is named.
+    // What a failed call to a callback reports: the recorded error, or the
+    // callback's name when the script does not define it and the run mode
+    // names missing callbacks.
     RuntimeException Failure(const std::string& callback) const;
 
-    AI& ai;
     std::string entryScript;
-    bool developerMode;
     bool entryScriptFailed = false;
     // The Reloading function's result, as Lua source, for the next Init.
     std::string keptData;
-    // Developer mode: shown while F12 has switched it on.
-    std::unique_ptr<StatsOverlay> overlay;
     // Declared last: destroyed before the Game base, so every module object
     // outlives the Lua state that refers to it.
     LuaState luaState;

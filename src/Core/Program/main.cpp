@@ -3,7 +3,7 @@
 #include "AI.h"
 #include "CommandLine.h"
 #include "GameLocation.h"
-#include "InputChannel.h"
+#include "InputFiles.h"
 #include "ScriptedGame.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "LuaState.h"
 
-#include "CoreBindings.h"
+#include "TarnFunctions.h"
 
 #include <lua.hpp>
 
@@ -137,7 +137,7 @@ void LuaState::Open()
     if (state == nullptr) throw std::bad_alloc();
     luaL_openlibs(state);
     SaveOriginalTraceback(state);
-    Tarn::RegisterCoreFunctions(state);
+    Tarn::RegisterTarnFunctions(state);
     lua_pushcfunction(state, Tarn::TracebackHandler);
     tracebackReference = luaL_ref(state, LUA_REGISTRYINDEX);
     for (const char* name : {"Init", "Update", "Draw"}) NameReference(name);

@@ -1,30 +1,19 @@
 #pragma once
-// The one OS window with its OpenGL context, and the frame clock.
-// Created at construction (800 x 600, "Tarn"); re-created with a new mode
-// when a script changes its title, size or fullscreen state.
+// The one window with its OpenGL context, and the frame clock: the
+// platform's window (PlatformWindow.h) and the OpenGL state 2D drawing
+// expects. Created at construction (800 x 600, "Tarn"); re-created with a
+// new mode when a script changes its title, size or fullscreen state.
 
-#include <SFML/System/Clock.hpp>
-#include <SFML/Window/VideoMode.hpp>
-#include <SFML/Window/Window.hpp>
+#include "PlatformWindow.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Tarn {
 
 class FrameCapture;
 class IEventHandler;
-
-// What a window is created with. The sizes are kept as given, also when
-// they are 0 or less: the OS window itself is never smaller than 1 x 1.
-struct WindowMode {
-    std::string title = "Tarn";
-    int width = 800;
-    int height = 600;
-    bool fullscreen = false;
-};
 
 class Window {
 public:
@@ -57,9 +46,11 @@ public:
 
     bool IsOpen() const;
 
-    // Drains the event queue (Closed and Resized are handled here, everything
-    // else goes to the handler when there is one), resets the 2D render
-    // state and returns the seconds since the previous pump, never 0.
+    // Drains the event queue, resets the 2D render state and returns the
+    // seconds since the previous pump, never 0. Closing and resizing act on
+    // the window first. Every event goes on to the handler, when there is
+    // one, except those that changed nothing: a close of a window already
+    // closing, a resize to the size it has (the echo of Resize).
     float ProcessEvents(IEventHandler* handler);
 
     void Clear(unsigned char r, unsigned char g, unsigned char b);
@@ -81,40 +72,28 @@ public:
     bool SaveLastFrame(const std::string& path, std::string& problem) const;
 
 private:
-    // Constructed before the SFML members, whose construction already needs
-    // the X server: SFML aborts the process when there is none. The probe
-    // connection stays open until the window exists, since an X server that
-    // loses its last client resets and refuses connections for a moment.
-    class DisplayCheck {
-    public:
-        DisplayCheck();
-        ~DisplayCheck() { Release(); }
-        void Release();
-
-    private:
-        void* connection = nullptr;
-    } displayCheck;
-
     void Create();
-    // Closed and Resized are the window's own; every other event goes to the handler, if any.
-    void HandleEvent(const sf::Event& event, IEventHandler* handler);
+    // Closing and resizing act on the window; true when the event changed
+    // something or is input, and so goes on to the handler.
+    bool HandleEvent(const InputEvent& event);
     // The seconds since the previous call, never 0.
     float RestartFrameClock();
     // The render state 2D drawing expects: no depth, no lighting, one unit per pixel with y down.
     void Reset2DState();
     // The OS window's size from the mode's.
-    void SetVideoMode();
-    // Places a window (not fullscreen) in the middle of the desktop, or at
-    // its top-left corner when it is larger.
-    void CentreOnDesktop();
+    void SetOsSize();
     void SetViewport() const;
 
+    PlatformWindow platform;  // first: it throws when there is no display
     WindowMode mode;
+    // The size the OS window was last created or resized with: the mode's,
+    // within what an OS window can be. A size dragged by the user is the
+    // mode's only.
+    int osWidth = 0;
+    int osHeight = 0;
     bool open = true;
     bool verticalSync = false;
-    sf::VideoMode videoMode;
-    sf::Window window;
-    sf::Clock frameClock;
+    double lastPump;  // when the frame clock last restarted (PlatformTime::Now)
     std::unique_ptr<FrameCapture> capture;
 };
 

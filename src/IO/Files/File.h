@@ -1,6 +1,8 @@
 #pragma once
-// One whole file in memory, as the file system returns it. A File that holds
-// no bytes is not valid; loaders treat it like a missing file.
+// One whole file in memory, as the file system returns it. Found and valid
+// are two questions: a file that was found but holds no bytes is found and
+// not valid; loaders need bytes and treat it like a missing file, while
+// reading it whole gives the empty text.
 
 #include <cstdint>
 #include <string>
@@ -11,9 +13,13 @@ namespace Tarn {
 class File {
 public:
     // Disk files: the path as asked for; archive entries: the stored name.
+    // Empty when nothing was found.
     std::string name;
     std::vector<std::uint8_t> data;
 
+    // Whether the file system found the file (it may hold no bytes).
+    bool IsFound() const { return !name.empty(); }
+    // Whether it holds bytes: what loaders need.
     bool IsValid() const { return !data.empty(); }
     std::int32_t GetSize() const { return static_cast<std::int32_t>(data.size()); }
 

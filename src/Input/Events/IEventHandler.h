@@ -1,16 +1,14 @@
 #pragma once
-// Receives the window events the window itself does not consume
-// (everything except Closed and Resized).
+// Receives window events: the input module, and what stands between it and
+// the window (the game's input channel).
 
-namespace sf {
-class Event;
-}
+#include "InputEvent.h"
 
 namespace Tarn {
 
 class IEventHandler {
 public:
-    virtual void OnEvent(const sf::Event& event) = 0;
+    virtual void OnEvent(const InputEvent& event) = 0;
 
 protected:
     // Handlers are never deleted through this interface.

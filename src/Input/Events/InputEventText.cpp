@@ -1,75 +1,123 @@
 #include "InputEventText.h"
 
+#include "GamepadControls.h"
+#include "Gamepads.h"
 #include "KeyCodes.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
-#include <sstream>
+#include <initializer_list>
+#include <stdexcept>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace Tarn::InputEventText {
 
 namespace {
 
-using sf::Event;
-
-constexpr std::array<std::string_view, Event::Count> kindNames = {
-    "closed",
-    "resized",
-    "focus-lost",
-    "focus-gained",
-    "text",
-    "key-pressed",
-    "key-released",
-    "wheel-moved",
-    "wheel-scrolled",
-    "mouse-pressed",
-    "mouse-released",
-    "mouse-moved",
-    "mouse-entered",
-    "mouse-left",
-    "joystick-pressed",
-    "joystick-released",
-    "joystick-moved",
-    "joystick-connected",
-    "joystick-disconnected",
-    "touch-began",
-    "touch-moved",
-    "touch-ended",
-    "sensor-changed",
+// What a field of a line holds, and so how it is written and read.
+enum class Field : std::uint8_t {
+    X,               // the event's x, any int
+    Y,               // the event's y
+    Width,           // the event's width, 1 ... largestWindowSide
+    Height,          // the event's height
+    Character,       // a code point
+    Key,             // an input code, or -1
+    Modifiers,       // '-' or letters of modifierLetters
+    Wheel,           // a name of wheelNames
+    Delta,           // a float
+    Button,          // a name of buttonNames
+    Joystick,        // a slot number
+    JoystickButton,  // a raw button number
+    Axis,            // a name of axisNames
+    Position,        // a float, -100 ... 100
+    // Fields of the kinds only older recordings hold: checked, then dropped.
+    Notches,      // an int
+    Finger,       // 0 ... 1000
+    Sensor,       // a name of sensorNames
+    SensorValue,  // a float
 };
-constexpr std::array<std::string_view, sf::Mouse::ButtonCount> buttonNames = {"left", "right", "middle", "x1", "x2"};
+
+struct FieldName {
+    const char* name;  // as problems name it
+    Field field;
+};
+
+// One kind of line: its name, the event it reads as (none for a kind kept
+// only so that older recordings read), and its fields in order.
+struct Kind {
+    constexpr Kind(std::string_view name, std::optional<InputEventKind> kind, std::initializer_list<FieldName> list)
+        : name(name), kind(kind), count(list.size())
+    {
+        std::size_t i = 0;
+        for (const FieldName& field : list) fields[i++] = field;
+    }
+
+    std::string_view name;
+    std::optional<InputEventKind> kind;
+    std::array<FieldName, 4> fields{};
+    std::size_t count;
+};
+
+using E = InputEventKind;
+constexpr FieldName x{"x", Field::X}, y{"y", Field::Y};
+
+constexpr Kind kinds[] = {
+    {"closed", E::Closed, {}},
+    {"resized", E::Resized, {{"width", Field::Width}, {"height", Field::Height}}},
+    {"focus-lost", E::FocusLost, {}},
+    {"focus-gained", E::FocusGained, {}},
+    {"text", E::Text, {{"character", Field::Character}}},
+    {"key-pressed", E::KeyPressed, {{"key code", Field::Key}, {"modifiers", Field::Modifiers}}},
+    {"key-released", E::KeyReleased, {{"key code", Field::Key}, {"modifiers", Field::Modifiers}}},
+    {"wheel-moved", std::nullopt, {{"delta", Field::Notches}, x, y}},
+    {"wheel-scrolled", E::WheelScrolled, {{"wheel", Field::Wheel}, {"delta", Field::Delta}, x, y}},
+    {"mouse-pressed", E::MousePressed, {{"button", Field::Button}, x, y}},
+    {"mouse-released", E::MouseReleased, {{"button", Field::Button}, x, y}},
+    {"mouse-moved", E::MouseMoved, {x, y}},
+    {"mouse-entered", E::MouseEntered, {}},
+    {"mouse-left", E::MouseLeft, {}},
+    {"joystick-pressed", E::JoystickPressed, {{"joystick", Field::Joystick}, {"button", Field::JoystickButton}}},
+    {"joystick-released", E::JoystickReleased, {{"joystick", Field::Joystick}, {"button", Field::JoystickButton}}},
+    {"joystick-moved",
+     E::JoystickMoved,
+     {{"joystick", Field::Joystick}, {"axis", Field::Axis}, {"position", Field::Position}}},
+    {"joystick-connected", E::JoystickConnected, {{"joystick", Field::Joystick}}},
+    {"joystick-disconnected", E::JoystickDisconnected, {{"joystick", Field::Joystick}}},
+    {"touch-began", std::nullopt, {{"finger", Field::Finger}, x, y}},
+    {"touch-moved", std::nullopt, {{"finger", Field::Finger}, x, y}},
+    {"touch-ended", std::nullopt, {{"finger", Field::Finger}, x, y}},
+    {"sensor-changed",
+     std::nullopt,
+     {{"sensor", Field::Sensor}, {"x", Field::SensorValue}, {"y", Field::SensorValue}, {"z", Field::SensorValue}}},
+};
+
+// The line kind of each event kind.
+constexpr std::array<const Kind*, inputEventKindCount> KindsByEvent()
+{
+    std::array<const Kind*, inputEventKindCount> byEvent{};
+    for (const Kind& kind : kinds)
+        if (kind.kind) byEvent[static_cast<std::size_t>(*kind.kind)] = &kind;
+    return byEvent;
+}
+constexpr std::array<const Kind*, inputEventKindCount> kindsByEvent = KindsByEvent();
+static_assert(std::find(kindsByEvent.begin(), kindsByEvent.end(), nullptr) == kindsByEvent.end(),
+              "every event kind has a line");
+
+// In the order of the enumerations they name.
+constexpr std::array<std::string_view, 5> buttonNames = {"left", "right", "middle", "x1", "x2"};
 constexpr std::array<std::string_view, 2> wheelNames = {"vertical", "horizontal"};
-constexpr std::array<std::string_view, sf::Joystick::AxisCount> axisNames = {"x", "y", "z",    "r",
-                                                                             "u", "v", "povx", "povy"};
-constexpr std::array<std::string_view, sf::Sensor::Count> sensorNames = {
-    "accelerometer", "gyroscope", "magnetometer", "gravity", "user-acceleration", "orientation"};
+constexpr std::array<std::string_view, Pads::rawAxisCount> axisNames = {"x", "y", "z", "r", "u", "v", "povx", "povy"};
+constexpr std::array<std::string_view, 6> sensorNames = {"accelerometer", "gyroscope",         "magnetometer",
+                                                         "gravity",       "user-acceleration", "orientation"};
 // Modifier letters, in the order written: alt, control, shift, system.
 constexpr std::string_view modifierLetters = "acsm";
 constexpr unsigned lastCodePoint = 0x10FFFF;
-constexpr unsigned largestWindowSide = 16384;
-
-// Keys are written as their input codes (the values of Tarn.Keys); a key
-// with no code as -1.
-int KeyToCode(sf::Keyboard::Key key) { return KeyCodes::FromKey(key); }
-
-bool CodeToKey(int code, sf::Keyboard::Key& key)
-{
-    using K = sf::Keyboard;
-    if (code == KeyCodes::none)
-        key = K::Unknown;
-    else if (code >= 'a' && code <= 'z')
-        key = static_cast<K::Key>(K::A + (code - 'a'));
-    else if (code >= '0' && code <= '9')
-        key = static_cast<K::Key>(K::Num0 + (code - '0'));
-    else if (code >= KeyCodes::escape && code <= KeyCodes::pause)
-        key = static_cast<K::Key>(K::Escape + (code - KeyCodes::escape));
-    else
-        return false;
-    return true;
-}
+constexpr int largestWindowSide = 16384;
 
 std::string FloatText(float value)
 {
@@ -79,19 +127,57 @@ std::string FloatText(float value)
     return std::string(text, result.ptr);
 }
 
-// Writes the fields of a line, separated by single spaces.
-class LineWriter {
-public:
-    explicit LineWriter(std::string_view kind) : line(kind) {}
-    LineWriter& operator<<(std::string_view word)
-    {
-        (line += ' ') += word;
-        return *this;
+template <std::size_t N>
+std::string_view NameOf(const std::array<std::string_view, N>& names, int index)
+{
+    return names.at(static_cast<std::size_t>(index));
+}
+
+std::string Modifiers(const KeyModifiers& modifiers)
+{
+    std::string letters;
+    const bool flags[] = {modifiers.alt, modifiers.control, modifiers.shift, modifiers.system};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (flags[i]) letters += modifierLetters[i];
+    return letters.empty() ? "-" : letters;
+}
+
+// The text of one field of the event (the dropped kinds are never written).
+std::string FieldText(Field field, const InputEvent& event)
+{
+    switch (field) {
+    case Field::X:
+        return std::to_string(event.x);
+    case Field::Y:
+        return std::to_string(event.y);
+    case Field::Width:
+        return std::to_string(event.width);
+    case Field::Height:
+        return std::to_string(event.height);
+    case Field::Character:
+        return std::to_string(static_cast<std::uint32_t>(event.character));
+    case Field::Key:
+        return std::to_string(event.key);
+    case Field::Modifiers:
+        return Modifiers(event.modifiers);
+    case Field::Wheel:
+        return std::string(NameOf(wheelNames, static_cast<int>(event.wheel)));
+    case Field::Delta:
+        return FloatText(event.delta);
+    case Field::Button:
+        return std::string(NameOf(buttonNames, static_cast<int>(event.button)));
+    case Field::Joystick:
+        return std::to_string(event.joystick);
+    case Field::JoystickButton:
+        return std::to_string(event.joystickButton);
+    case Field::Axis:
+        return std::string(NameOf(axisNames, event.axis));
+    case Field::Position:
+        return FloatText(event.position);
+    default:
+        throw std::out_of_range("an event field of older recordings only");
     }
-    LineWriter& operator<<(long long number) { return *this << std::string_view(std::to_string(number)); }
-    LineWriter& operator<<(float number) { return *this << std::string_view(FloatText(number)); }
-    std::string line;
-};
+}
 
 // Reads the fields of a line one by one, noting the first problem.
 class LineReader {
@@ -123,9 +209,6 @@ public:
             Fail(std::string(what) + " '" + std::string(word) + "' is out of range");
         return value;
     }
-
-    int Int(const char* what) { return Number<int>(what, INT32_MIN, INT32_MAX); }
-    float Float(const char* what) { return Number<float>(what, -1e30f, 1e30f); }
 
     // The index of the word in names.
     template <std::size_t N>
@@ -165,172 +248,113 @@ private:
     std::string problem;
 };
 
-void ReadKey(LineReader& reader, Event::KeyEvent& key)
+KeyModifiers ReadModifiers(LineReader& reader, const char* what)
 {
-    const int code = reader.Number<int>("key code", -1, KeyCodes::pause);
-    if (!CodeToKey(code, key.code)) reader.Fail("key code " + std::to_string(code) + " names no key");
-    const std::string_view modifiers = reader.Next("modifiers");
-    bool* flags[] = {&key.alt, &key.control, &key.shift, &key.system};
-    for (bool* flag : flags) *flag = false;
-    if (modifiers == "-") return;
-    for (char letter : modifiers) {
+    KeyModifiers modifiers;
+    const std::string_view letters = reader.Next(what);
+    if (letters == "-") return modifiers;
+    bool* flags[] = {&modifiers.alt, &modifiers.control, &modifiers.shift, &modifiers.system};
+    for (char letter : letters) {
         const std::size_t index = modifierLetters.find(letter);
         if (index == std::string_view::npos)
-            reader.Fail("modifiers '" + std::string(modifiers) + "' are not '-' or letters of " +
+            reader.Fail(std::string(what) + " '" + std::string(letters) + "' are not '-' or letters of " +
                         std::string(modifierLetters));
         else
             *flags[index] = true;
     }
+    return modifiers;
 }
 
-std::string Modifiers(const Event::KeyEvent& key)
+// Reads one field into the event (the dropped kinds' fields are only checked).
+void ReadField(LineReader& in, const FieldName& field, InputEvent& event)
 {
-    std::string letters;
-    const bool flags[] = {key.alt, key.control, key.shift, key.system};
-    for (std::size_t i = 0; i < 4; ++i)
-        if (flags[i]) letters += modifierLetters[i];
-    return letters.empty() ? "-" : letters;
+    const char* what = field.name;
+    switch (field.field) {
+    case Field::X:
+        event.x = in.Number<int>(what, INT_MIN, INT_MAX);
+        break;
+    case Field::Y:
+        event.y = in.Number<int>(what, INT_MIN, INT_MAX);
+        break;
+    case Field::Width:
+        event.width = in.Number<int>(what, 1, largestWindowSide);
+        break;
+    case Field::Height:
+        event.height = in.Number<int>(what, 1, largestWindowSide);
+        break;
+    case Field::Character:
+        event.character = in.Number<std::uint32_t>(what, 0, lastCodePoint);
+        break;
+    case Field::Key:
+        event.key = in.Number<int>(what, KeyCodes::none, KeyCodes::pause);
+        if (!KeyCodes::IsKey(event.key)) in.Fail(std::string(what) + " " + std::to_string(event.key) + " names no key");
+        break;
+    case Field::Modifiers:
+        event.modifiers = ReadModifiers(in, what);
+        break;
+    case Field::Wheel:
+        event.wheel = static_cast<MouseWheel>(in.Name(what, wheelNames));
+        break;
+    case Field::Delta:
+        event.delta = in.Number<float>(what, -1e30f, 1e30f);
+        break;
+    case Field::Button:
+        event.button = static_cast<MouseButton>(in.Name(what, buttonNames));
+        break;
+    case Field::Joystick:
+        event.joystick = in.Number<int>(what, 0, Pads::Gamepads::slotCount - 1);
+        break;
+    case Field::JoystickButton:
+        event.joystickButton = in.Number<int>(what, 0, Pads::rawButtonCount - 1);
+        break;
+    case Field::Axis:
+        event.axis = in.Name(what, axisNames);
+        break;
+    case Field::Position:
+        event.position = in.Number<float>(what, -100.0f, 100.0f);
+        break;
+    case Field::Notches:
+        in.Number<int>(what, INT_MIN, INT_MAX);
+        break;
+    case Field::Finger:
+        in.Number<int>(what, 0, 1000);
+        break;
+    case Field::Sensor:
+        in.Name(what, sensorNames);
+        break;
+    case Field::SensorValue:
+        in.Number<float>(what, -1e30f, 1e30f);
+        break;
+    }
 }
 
 }  // namespace
 
-std::string Format(const sf::Event& event)
+std::string Format(const InputEvent& event)
 {
-    if (event.type < 0 || event.type >= Event::Count) return "";
-    LineWriter out(kindNames[event.type]);
-    switch (event.type) {
-    case Event::Resized:
-        out << static_cast<long long>(event.size.width) << static_cast<long long>(event.size.height);
-        break;
-    case Event::TextEntered:
-        out << static_cast<long long>(event.text.unicode);
-        break;
-    case Event::KeyPressed:
-    case Event::KeyReleased:
-        out << static_cast<long long>(KeyToCode(event.key.code)) << std::string_view(Modifiers(event.key));
-        break;
-    case Event::MouseWheelMoved:
-        out << static_cast<long long>(event.mouseWheel.delta) << static_cast<long long>(event.mouseWheel.x)
-            << static_cast<long long>(event.mouseWheel.y);
-        break;
-    case Event::MouseWheelScrolled:
-        out << wheelNames[event.mouseWheelScroll.wheel == sf::Mouse::HorizontalWheel] << event.mouseWheelScroll.delta
-            << static_cast<long long>(event.mouseWheelScroll.x) << static_cast<long long>(event.mouseWheelScroll.y);
-        break;
-    case Event::MouseButtonPressed:
-    case Event::MouseButtonReleased:
-        out << buttonNames.at(static_cast<std::size_t>(event.mouseButton.button))
-            << static_cast<long long>(event.mouseButton.x) << static_cast<long long>(event.mouseButton.y);
-        break;
-    case Event::MouseMoved:
-        out << static_cast<long long>(event.mouseMove.x) << static_cast<long long>(event.mouseMove.y);
-        break;
-    case Event::JoystickButtonPressed:
-    case Event::JoystickButtonReleased:
-        out << static_cast<long long>(event.joystickButton.joystickId)
-            << static_cast<long long>(event.joystickButton.button);
-        break;
-    case Event::JoystickMoved:
-        out << static_cast<long long>(event.joystickMove.joystickId)
-            << axisNames.at(static_cast<std::size_t>(event.joystickMove.axis)) << event.joystickMove.position;
-        break;
-    case Event::JoystickConnected:
-    case Event::JoystickDisconnected:
-        out << static_cast<long long>(event.joystickConnect.joystickId);
-        break;
-    case Event::TouchBegan:
-    case Event::TouchMoved:
-    case Event::TouchEnded:
-        out << static_cast<long long>(event.touch.finger) << static_cast<long long>(event.touch.x)
-            << static_cast<long long>(event.touch.y);
-        break;
-    case Event::SensorChanged:
-        out << sensorNames.at(static_cast<std::size_t>(event.sensor.type)) << event.sensor.x << event.sensor.y
-            << event.sensor.z;
-        break;
-    default:  // no fields
-        break;
-    }
-    return out.line;
+    const Kind& kind = *kindsByEvent.at(static_cast<std::size_t>(event.kind));
+    std::string line(kind.name);
+    for (std::size_t i = 0; i < kind.count; ++i) (line += ' ') += FieldText(kind.fields[i].field, event);
+    return line;
 }
 
-bool Parse(std::string_view line, sf::Event& event, std::string& problem)
+bool Parse(std::string_view line, std::optional<InputEvent>& event, std::string& problem)
 {
     LineReader in(line);
-    event = Event();
-    const std::string_view kind = in.Kind();
-    std::size_t type = 0;
-    while (type < kindNames.size() && kindNames[type] != kind) ++type;
-    if (type == kindNames.size()) {
-        problem = kind.empty() ? "no event" : "unknown event '" + std::string(kind) + "'";
+    const std::string_view name = in.Kind();
+    const Kind* kind = nullptr;
+    for (const Kind& candidate : kinds)
+        if (candidate.name == name) kind = &candidate;
+    if (kind == nullptr) {
+        problem = name.empty() ? "no event" : "unknown event '" + std::string(name) + "'";
         return false;
     }
-    event.type = static_cast<Event::EventType>(type);
-    constexpr unsigned joysticks = sf::Joystick::Count - 1;
-    switch (event.type) {
-    case Event::Resized:
-        event.size.width = in.Number<unsigned>("width", 1, largestWindowSide);
-        event.size.height = in.Number<unsigned>("height", 1, largestWindowSide);
-        break;
-    case Event::TextEntered:
-        event.text.unicode = in.Number<sf::Uint32>("character", 0, lastCodePoint);
-        break;
-    case Event::KeyPressed:
-    case Event::KeyReleased:
-        ReadKey(in, event.key);
-        break;
-    case Event::MouseWheelMoved:
-        event.mouseWheel.delta = in.Int("delta");
-        event.mouseWheel.x = in.Int("x");
-        event.mouseWheel.y = in.Int("y");
-        break;
-    case Event::MouseWheelScrolled:
-        event.mouseWheelScroll.wheel = static_cast<sf::Mouse::Wheel>(in.Name("wheel", wheelNames));
-        event.mouseWheelScroll.delta = in.Float("delta");
-        event.mouseWheelScroll.x = in.Int("x");
-        event.mouseWheelScroll.y = in.Int("y");
-        break;
-    case Event::MouseButtonPressed:
-    case Event::MouseButtonReleased:
-        event.mouseButton.button = static_cast<sf::Mouse::Button>(in.Name("button", buttonNames));
-        event.mouseButton.x = in.Int("x");
-        event.mouseButton.y = in.Int("y");
-        break;
-    case Event::MouseMoved:
-        event.mouseMove.x = in.Int("x");
-        event.mouseMove.y = in.Int("y");
-        break;
-    case Event::JoystickButtonPressed:
-    case Event::JoystickButtonReleased:
-        event.joystickButton.joystickId = in.Number<unsigned>("joystick", 0, joysticks);
-        event.joystickButton.button = in.Number<unsigned>("button", 0, sf::Joystick::ButtonCount - 1);
-        break;
-    case Event::JoystickMoved:
-        event.joystickMove.joystickId = in.Number<unsigned>("joystick", 0, joysticks);
-        event.joystickMove.axis = static_cast<sf::Joystick::Axis>(in.Name("axis", axisNames));
-        event.joystickMove.position = in.Number<float>("position", -100.0f, 100.0f);
-        break;
-    case Event::JoystickConnected:
-    case Event::JoystickDisconnected:
-        event.joystickConnect.joystickId = in.Number<unsigned>("joystick", 0, joysticks);
-        break;
-    case Event::TouchBegan:
-    case Event::TouchMoved:
-    case Event::TouchEnded:
-        event.touch.finger = in.Number<unsigned>("finger", 0, 1000);
-        event.touch.x = in.Int("x");
-        event.touch.y = in.Int("y");
-        break;
-    case Event::SensorChanged:
-        event.sensor.type = static_cast<sf::Sensor::Type>(in.Name("sensor", sensorNames));
-        event.sensor.x = in.Float("x");
-        event.sensor.y = in.Float("y");
-        event.sensor.z = in.Float("z");
-        break;
-    default:  // no fields
-        break;
-    }
-    return in.Finish(problem);
+    InputEvent read;
+    read.kind = kind->kind.value_or(InputEventKind::Closed);
+    for (std::size_t i = 0; i < kind->count; ++i) ReadField(in, kind->fields[i], read);
+    if (!in.Finish(problem)) return false;
+    event = kind->kind ? std::optional<InputEvent>(read) : std::nullopt;
+    return true;
 }
 
 }  // namespace Tarn::InputEventText

@@ -41,6 +41,7 @@ bool InputRecording::Parse(std::string_view text, std::string& problem)
     endFrame = -1;
     bool headerSeen = false;
     int number = 0;
+    int lastFrame = 0;  // of the last event line, whether its event is kept or not
     const auto fail = [&](const std::string& what) {
         problem = "line " + std::to_string(number) + ": " + what;
         entries.clear();
@@ -64,20 +65,20 @@ bool InputRecording::Parse(std::string_view text, std::string& problem)
         if (line.substr(0, 4) == "end ") {
             if (!ReadFrame(Trimmed(line.substr(4)), frame, rest, 0) || !rest.empty())
                 return fail("the end line needs one frame number of 0 or more");
-            if (!entries.empty() && frame < entries.back().frame)
+            if (frame < lastFrame)
                 return fail("the recording ends at frame " + std::to_string(frame) + ", before its last event");
             endFrame = frame;
             continue;
         }
         if (!ReadFrame(line, frame, rest))
             return fail("'" + std::string(line) + "' does not start with a frame number of 1 or more");
-        if (!entries.empty() && frame < entries.back().frame)
-            return fail("frame " + std::to_string(frame) + " comes after frame " +
-                        std::to_string(entries.back().frame));
-        Entry entry{frame, {}};
+        if (frame < lastFrame)
+            return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+        lastFrame = frame;
+        std::optional<InputEvent> event;
         std::string wrong;
-        if (!InputEventText::Parse(rest, entry.event, wrong)) return fail(wrong);
-        entries.push_back(entry);
+        if (!InputEventText::Parse(rest, event, wrong)) return fail(wrong);
+        if (event) entries.push_back({frame, *event});
     }
     if (!headerSeen) {
         number = 1;
@@ -119,7 +120,7 @@ bool InputRecorder::Open(const std::string& path, std::string& problem)
     return true;
 }
 
-void InputRecorder::Write(int frame, const sf::Event& event)
+void InputRecorder::Write(int frame, const InputEvent& event)
 {
     if (!file.is_open()) return;
     file << frame << ' ' << InputEventText::Format(event) << '\n';

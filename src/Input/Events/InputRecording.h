@@ -14,7 +14,7 @@
 // the frame, then one event as InputEventText writes it. The last line says
 // in which frame the recording ended.
 
-#include <SFML/Window/Event.hpp>
+#include "InputEvent.h"
 
 #include <fstream>
 #include <string>
@@ -26,7 +26,7 @@ namespace Tarn {
 struct InputRecording {
     struct Entry {
         int frame = 0;
-        sf::Event event{};
+        InputEvent event;
     };
 
     std::vector<Entry> entries;  // in frame order
@@ -34,7 +34,8 @@ struct InputRecording {
 
     // Reads a recording. False, with the line number and what is wrong in
     // problem, for a missing header, a malformed line, frames that go back,
-    // or anything after the end line; nothing is kept then.
+    // or anything after the end line; nothing is kept then. Lines of the
+    // kinds no window reports any more are checked, then left out.
     bool Parse(std::string_view text, std::string& problem);
     // The same for a file; a file that cannot be read is a problem too.
     bool Load(const std::string& path, std::string& problem);
@@ -47,7 +48,7 @@ public:
     // Creates (or empties) the file; false, with the reason in problem, when
     // it cannot be written.
     bool Open(const std::string& path, std::string& problem);
-    void Write(int frame, const sf::Event& event);
+    void Write(int frame, const InputEvent& event);
     // Ends every line written so far.
     void EndFrame();
     // Writes the end line and closes the file; false when any write failed.

@@ -5,46 +5,107 @@
 // Keyboard codes follow the classic numbering games were written against:
 // letters are their lower-case ASCII codes (97-122), main-row digits their
 // ASCII codes (48-57), and the named keys count up from Escape = 256 to
-// Pause = 320 in the order SFML 2.5 lists them. The three mouse buttons come
-// right after the last key, so one array and one set of queries serve both.
+// Pause = 320 in the order below. The three mouse buttons come right after
+// the last key, so one array and one set of queries serve both. A platform
+// maps its own key numbers to these, key by key.
 
-#include <SFML/Window/Keyboard.hpp>
-#include <SFML/Window/Mouse.hpp>
+#include "InputEvent.h"
 
 namespace Tarn::KeyCodes {
 
-constexpr int escape = 256;
-constexpr int pause = 320;
+// The named keys, from escape to pause without gaps.
+enum NamedKey : int {
+    escape = 256,
+    leftControl,
+    leftShift,
+    leftAlt,
+    leftSystem,
+    rightControl,
+    rightShift,
+    rightAlt,
+    rightSystem,
+    menu,
+    leftBracket,
+    rightBracket,
+    semicolon,
+    comma,
+    period,
+    quote,
+    slash,
+    backslash,
+    tilde,
+    equal,
+    hyphen,
+    space,
+    enter,
+    backspace,
+    tab,
+    pageUp,
+    pageDown,
+    end,
+    home,
+    insert,
+    del,
+    add,
+    subtract,
+    multiply,
+    divide,
+    left,
+    right,
+    up,
+    down,
+    numpad0,
+    numpad1,
+    numpad2,
+    numpad3,
+    numpad4,
+    numpad5,
+    numpad6,
+    numpad7,
+    numpad8,
+    numpad9,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    f13,
+    f14,
+    f15,
+    pause,
+};
+static_assert(pause == 320);
+
 constexpr int mouseLeft = 321;
 constexpr int mouseRight = 322;
 constexpr int mouseMiddle = 323;
 // Codes are 0 ... count - 1.
 constexpr int count = 324;
-// What FromKey answers for a key that has no code.
+// The code of a key that has none of its own.
 constexpr int none = -1;
 
-// The named keys run from Escape to Pause without gaps in both numberings.
-static_assert(sf::Keyboard::Pause - sf::Keyboard::Escape == pause - escape);
-static_assert(sf::Keyboard::Z - sf::Keyboard::A == 'z' - 'a');
-static_assert(sf::Keyboard::Num9 - sf::Keyboard::Num0 == '9' - '0');
-
-// The code of an SFML key; none for Unknown and anything outside SFML's list.
-constexpr int FromKey(sf::Keyboard::Key key)
+// Whether code names a key (none included): what a key event may carry.
+constexpr bool IsKey(int code)
 {
-    if (key >= sf::Keyboard::A && key <= sf::Keyboard::Z) return 'a' + (key - sf::Keyboard::A);
-    if (key >= sf::Keyboard::Num0 && key <= sf::Keyboard::Num9) return '0' + (key - sf::Keyboard::Num0);
-    if (key >= sf::Keyboard::Escape && key <= sf::Keyboard::Pause) return escape + (key - sf::Keyboard::Escape);
-    return none;
+    return code == none || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9') ||
+           (code >= escape && code <= pause);
 }
 
 // Right and Middle have codes of their own; every other button, the extra
 // buttons included, counts as the left one.
-constexpr int FromMouseButton(sf::Mouse::Button button)
+constexpr int FromMouseButton(MouseButton button)
 {
     switch (button) {
-    case sf::Mouse::Right:
+    case MouseButton::Right:
         return mouseRight;
-    case sf::Mouse::Middle:
+    case MouseButton::Middle:
         return mouseMiddle;
     default:
         return mouseLeft;

@@ -1,3 +1,5 @@
+// The desktop's sound device, as OpenAL Soft (under SFML's audio module) opens it.
+
 #include "AudioDevice.h"
 
 #include <AL/alc.h>

@@ -1,3 +1,5 @@
+// The desktop's joysticks, as SFML sees them.
+
 #include "PlatformJoysticks.h"
 
 #include <SFML/Window/Joystick.hpp>
@@ -7,12 +9,13 @@ namespace Tarn {
 static_assert(Pads::Gamepads::slotCount == sf::Joystick::Count);
 static_assert(Pads::rawButtonCount == sf::Joystick::ButtonCount);
 static_assert(Pads::rawAxisCount == sf::Joystick::AxisCount);
+// Axes are numbered as SFML numbers them, here and in its events.
 static_assert(Pads::RawAxis::X == sf::Joystick::X && Pads::RawAxis::Y == sf::Joystick::Y &&
               Pads::RawAxis::Z == sf::Joystick::Z && Pads::RawAxis::R == sf::Joystick::R &&
               Pads::RawAxis::U == sf::Joystick::U && Pads::RawAxis::V == sf::Joystick::V &&
               Pads::RawAxis::PovX == sf::Joystick::PovX && Pads::RawAxis::PovY == sf::Joystick::PovY);
 
-bool SfmlJoysticks::Describe(int slot, Pads::DeviceDescription& description)
+bool PlatformJoysticks::Describe(int slot, Pads::DeviceDescription& description)
 {
     const auto id = static_cast<unsigned>(slot);
     if (slot < 0 || slot >= Pads::Gamepads::slotCount || !sf::Joystick::isConnected(id)) return false;

@@ -1,14 +1,20 @@
 #include "SaveFolder.h"
 
 #include "Exceptions.h"
+#include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iostream>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -190,6 +196,74 @@ TEST_F(SaveFolderTest, TheRootFollowsTheXdgRules)
     // Without HOME, the home folder of the user database.
     const fs::path fallback = withEnvironment(nullptr, nullptr);
     EXPECT_TRUE(fallback.empty() || (fallback.is_absolute() && fallback.filename() == "tarn")) << fallback;
+}
+
+// Kills a writer (tests/IO/Files/SaveRewriter.cpp) with SIGKILL at random
+// moments while it rewrites one save as fast as it can: whenever it dies,
+// the save is one whole version, never older than the last one seen, and
+// the next writer reads it back whole.
+TEST_F(SaveFolderTest, AKilledWriterLeavesOneWholeVersionOfItsSave)
+{
+    const fs::path save = home.Path() / "rewriter" / "slot";
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMs(0, 60);
+    const auto version = [](long n) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%08ld", n);
+        std::string text = std::string("begin ") + line + "\n";
+        for (int i = 0; i < 32768; ++i) text += line;
+        return text + "\nend " + line + "\n";
+    };
+
+    constexpr int runs = 40;
+    long lastSeen = 0;
+    for (int run = 0; run < runs; ++run) {
+        const std::string out = (home.Path() / ("out" + std::to_string(run))).string();
+        const std::string err = (home.Path() / ("err" + std::to_string(run))).string();
+        const pid_t writer =
+            StartProgram(TARN_SAVE_REWRITER, {home.Path().string(), "rewriter"}, home.Path().string(), {}, out, err);
+        // Until it is inside its loop (or has ended: a failure).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        bool ended = false;
+        while (ReadWholeFile(out).find("wrote") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            if ((ended = waitpid(writer, &status, WNOHANG) == writer)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(ended) << "exit code " << WEXITSTATUS(status) << ": " << ReadWholeFile(err);
+        const std::string started = ReadWholeFile(out);
+        ASSERT_EQ(started.rfind("resumed ", 0), 0u) << started;
+        EXPECT_GE(std::stol(started.substr(8)), lastSeen) << "the writer read an older save than the last one seen";
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        kill(writer, SIGKILL);
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << ReadWholeFile(err);
+
+        const std::string bytes = ReadWholeFile(save.string());
+        ASSERT_TRUE(bytes.size() > 15 && bytes.rfind("begin ", 0) == 0 && bytes[14] == '\n')
+            << "run " << run << ": " << bytes.size() << " bytes";
+        const long number = std::stol(bytes.substr(6, 8));
+        ASSERT_EQ(bytes, version(number)) << "run " << run << ": a torn save";
+        EXPECT_GE(number, lastSeen);
+        lastSeen = number;
+    }
+    // The kills did land while a write was under way: their temporary files
+    // (hidden, never read) are what is left of those writes.
+    int killedMidWrite = 0;
+    for (const auto& entry : fs::directory_iterator(save.parent_path()))
+        if (entry.path().filename() != "slot") ++killedMidWrite;
+    std::cout << killedMidWrite << " of " << runs << " kills landed in the middle of a write; the last save is version "
+              << lastSeen << std::endl;
+    EXPECT_GT(killedMidWrite, 0);
+    EXPECT_GT(lastSeen, runs);
+
+    // A later read gets the last whole version, and lists the save alone.
+    const SaveFolder reader(home.Path(), "rewriter");
+    std::string problem;
+    EXPECT_EQ(reader.Read("slot", problem), version(lastSeen)) << problem;
+    EXPECT_EQ(reader.List(), std::vector<std::string>{"slot"});
 }
 
 }  // namespace

@@ -3,17 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using Tarn::InputEvent;
+using Tarn::InputEventKind;
 using Tarn::InputRecording;
 namespace Text = Tarn::InputEventText;
 
-// Every kind of event the input module may receive, and the two the window
-// handles, as written and as read back.
+// Every kind of event, as written and as read back.
 const std::vector<std::string> everyKind = {
     "closed",
     "resized 640 480",
@@ -25,7 +26,6 @@ const std::vector<std::string> everyKind = {
     "key-released 320 acsm",
     "key-pressed -1 c",
     "key-pressed 48 s",
-    "wheel-moved -2 10 20",
     "wheel-scrolled vertical 0.3 10 20",
     "wheel-scrolled horizontal -1 0 0",
     "mouse-pressed left 1 2",
@@ -39,6 +39,12 @@ const std::vector<std::string> everyKind = {
     "joystick-moved 0 x 0.1",
     "joystick-connected 3",
     "joystick-disconnected 3",
+};
+
+// Kinds that recordings made before hold, which no window reports any more
+// and the game never received: they read, as no event.
+const std::vector<std::string> olderKinds = {
+    "wheel-moved -2 10 20",
     "touch-began 0 5 6",
     "touch-moved 1 -5 6",
     "touch-ended 2 5 -6",
@@ -47,29 +53,40 @@ const std::vector<std::string> everyKind = {
 
 TEST(InputEventTextTest, EveryKindReadsBackAsWritten)
 {
-    std::vector<bool> seen(sf::Event::Count, false);
+    std::vector<bool> seen(Tarn::inputEventKindCount, false);
     for (const std::string& line : everyKind) {
-        sf::Event event{};
+        std::optional<InputEvent> event;
         std::string problem;
         ASSERT_TRUE(Text::Parse(line, event, problem)) << line << ": " << problem;
-        seen[event.type] = true;
-        EXPECT_EQ(Text::Format(event), line);
-        sf::Event again{};
-        ASSERT_TRUE(Text::Parse(Text::Format(event), again, problem));
-        EXPECT_EQ(std::memcmp(&event, &again, sizeof event), 0) << line;
+        ASSERT_TRUE(event.has_value()) << line;
+        seen[static_cast<std::size_t>(event->kind)] = true;
+        EXPECT_EQ(Text::Format(*event), line);
+        std::optional<InputEvent> again;
+        ASSERT_TRUE(Text::Parse(Text::Format(*event), again, problem));
+        EXPECT_TRUE(again == event) << line;
     }
-    for (int type = 0; type < sf::Event::Count; ++type) EXPECT_TRUE(seen[type]) << "event type " << type;
+    for (int kind = 0; kind < Tarn::inputEventKindCount; ++kind) EXPECT_TRUE(seen[kind]) << "event kind " << kind;
+    for (const std::string& line : olderKinds) {
+        std::optional<InputEvent> event = InputEvent();
+        std::string problem;
+        EXPECT_TRUE(Text::Parse(line, event, problem)) << line << ": " << problem;
+        EXPECT_FALSE(event.has_value()) << line;
+    }
 }
 
 TEST(InputEventTextTest, FloatsSurviveExactly)
 {
-    sf::Event event{};
-    event.type = sf::Event::JoystickMoved;
-    event.joystickMove = {2, sf::Joystick::U, 0.1f + 1e-7f};
-    sf::Event back{};
+    InputEvent event;
+    event.kind = InputEventKind::JoystickMoved;
+    event.joystick = 2;
+    event.axis = 4;
+    event.position = 0.1f + 1e-7f;
+    std::optional<InputEvent> back;
     std::string problem;
     ASSERT_TRUE(Text::Parse(Text::Format(event), back, problem)) << problem;
-    EXPECT_EQ(back.joystickMove.position, event.joystickMove.position);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->position, event.position);
+    EXPECT_EQ(Text::Format(event).rfind("joystick-moved 2 u ", 0), 0u) << Text::Format(event);
 }
 
 TEST(InputEventTextTest, MalformedLinesAreRefused)
@@ -98,7 +115,7 @@ TEST(InputEventTextTest, MalformedLinesAreRefused)
         {"sensor-changed compass 1 2 3", "unknown sensor 'compass'"},
     };
     for (const auto& c : cases) {
-        sf::Event event{};
+        std::optional<InputEvent> event;
         std::string problem;
         EXPECT_FALSE(Text::Parse(c.line, event, problem)) << c.line;
         EXPECT_EQ(problem, c.problem) << c.line;
@@ -115,13 +132,33 @@ TEST(InputRecordingTest, ReadsFramesEventsAndTheEnd)
         << problem;
     ASSERT_EQ(recording.entries.size(), 3u);
     EXPECT_EQ(recording.entries[0].frame, 3);
-    EXPECT_EQ(recording.entries[1].event.type, sf::Event::KeyPressed);
+    EXPECT_EQ(recording.entries[1].event.kind, InputEventKind::KeyPressed);
     EXPECT_EQ(recording.entries[2].frame, 9);
     EXPECT_EQ(recording.endFrame, 9);
 
     ASSERT_TRUE(recording.Parse("tarn-input 1\n", problem));
     EXPECT_TRUE(recording.entries.empty());
     EXPECT_EQ(recording.endFrame, -1);
+}
+
+// Events of the kinds older recordings hold are left out, and their frames
+// still count: a recording is no more readable with them than without.
+TEST(InputRecordingTest, OlderKindsAreLeftOutButTheirFramesCount)
+{
+    InputRecording recording;
+    std::string problem;
+    ASSERT_TRUE(recording.Parse("tarn-input 1\n2 wheel-moved 1 5 5\n2 wheel-scrolled vertical 1 5 5\n"
+                                "4 touch-began 0 1 1\nend 4\n",
+                                problem))
+        << problem;
+    ASSERT_EQ(recording.entries.size(), 1u);
+    EXPECT_EQ(recording.entries[0].event.kind, InputEventKind::WheelScrolled);
+    EXPECT_EQ(recording.endFrame, 4);
+
+    EXPECT_FALSE(recording.Parse("tarn-input 1\n5 touch-ended 0 1 1\n3 mouse-left\n", problem));
+    EXPECT_EQ(problem, "line 3: frame 3 comes after frame 5");
+    EXPECT_FALSE(recording.Parse("tarn-input 1\n5 sensor-changed gravity 1 2 3\nend 4\n", problem));
+    EXPECT_EQ(problem, "line 3: the recording ends at frame 4, before its last event");
 }
 
 TEST(InputRecordingTest, MalformedFilesAreRefusedWithTheirLine)

@@ -22,7 +22,7 @@ struct RunOptions {
     bool developerMode = false;  // live reload, the developer error view, warnings, the stats overlay
     std::string recordFile;      // where to record the input the game receives, if anywhere
     std::string replayFile;      // the recording to play instead of the window's input, if any
-    // The replay file as read by OpenInputFiles (InputChannel.h).
+    // The replay file as read by OpenInputFiles (InputFiles.h).
     std::shared_ptr<const InputRecording> replay;
 };
 

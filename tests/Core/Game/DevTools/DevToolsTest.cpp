@@ -1,13 +1,18 @@
 // The pure parts of developer mode: batching an editor's save steps, the
-// folder watcher, and taking a failure text apart and wrapping it.
+// folder watcher, the watch over a game's files, and taking a failure text
+// apart.
 
 #include "ChangeSettler.h"
 #include "ErrorReport.h"
+#include "Filesystem.h"
 #include "FolderWatcher.h"
+#include "GameWatcher.h"
+#include "Support/ArchiveBuilder.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -89,6 +94,61 @@ TEST(FolderWatcherTest, SeesFilesInSubFoldersNewFoldersAndSingleFiles)
     root.Write("levels/deep/two.txt", "1");
     changed = PollFor(watcher, {"levels/deep/two.txt"});
     EXPECT_TRUE(Has(changed, "levels/deep/two.txt"));
+}
+
+// The game's folder is the working folder: the test moves into one.
+class GameWatcherTest : public ::testing::Test {
+protected:
+    GameWatcherTest() : before(std::filesystem::current_path()) { std::filesystem::current_path(game.Path()); }
+    ~GameWatcherTest() override { std::filesystem::current_path(before); }
+
+    // Settled changes until every path in expected came, or a deadline.
+    static std::vector<std::string> SettleFor(Tarn::GameWatcher& watcher, const std::vector<std::string>& expected)
+    {
+        std::vector<std::string> changes;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (std::string& path : watcher.SettledChanges()) changes.push_back(std::move(path));
+            bool all = true;
+            for (const std::string& path : expected) all = all && Has(changes, path);
+            if (all) break;
+            std::this_thread::sleep_for(5ms);
+        }
+        return changes;
+    }
+
+    TempFolder game;
+    std::filesystem::path before;
+};
+
+TEST_F(GameWatcherTest, NamesTheGamesChangedFilesOnly)
+{
+    TempFolder elsewhere;
+    game.Write("main.lua", "1");
+    const std::string archive = elsewhere.Write("assets.pak", ArchiveBuilder().Add("a.png", "1").Build()).string();
+    Tarn::GameWatcher watcher({"session.txt", (game.Path() / "shot.png").string(), ""});
+    ASSERT_EQ(watcher.Problem(), "");
+    // An archive added from elsewhere is watched from the next call on.
+    Tarn::Filesystem::Instance().AddArchive(archive);
+    EXPECT_TRUE(watcher.SettledChanges().empty());
+
+    game.Write("main.lua", "2");
+    game.Write("art/hero.png", "1");
+    game.Write("session.txt", "the run's own recording");
+    game.Write("shot.png", "and its screenshot");
+    game.Write(".main.lua.swp", "an editor's");
+    std::filesystem::remove(game.Write("gone.txt", "written, then removed"));
+    elsewhere.Write("assets.pak", ArchiveBuilder().Add("a.png", "2").Build());
+    std::vector<std::string> changes = SettleFor(watcher, {"main.lua", "art/hero.png", archive});
+    std::sort(changes.begin(), changes.end());
+    EXPECT_EQ(changes, (std::vector<std::string>{archive, "art/hero.png", "main.lua"}));
+    Tarn::Filesystem::Instance().KeepArchives(0);
+}
+
+TEST(GameWatcherPathTest, OneFileHasOneName)
+{
+    for (const char* path : {"art/hero.png", "./art/hero.png", "art//hero.png", "art/../art/./hero.png"})
+        EXPECT_EQ(Tarn::GameWatcher::NormalPath(path), "art/hero.png") << path;
 }
 
 TEST(ErrorReportTest, TakesTheFailureApart)

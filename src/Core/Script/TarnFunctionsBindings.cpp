@@ -1,11 +1,9 @@
-#include "CoreBindings.h"
-
 #include "Binding.h"
-#include "CoreFunctions.h"
+#include "TarnFunctions.h"
 
 namespace Tarn {
 
-void RegisterCoreFunctions(lua_State* L)
+void RegisterTarnFunctions(lua_State* L)
 {
     static constexpr Binding::Function functions[] = {
         Binding::Bind<&XOR>("XOR"),

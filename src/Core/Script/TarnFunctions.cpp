@@ -1,4 +1,4 @@
-#include "CoreFunctions.h"
+#include "TarnFunctions.h"
 
 #include <iostream>
 

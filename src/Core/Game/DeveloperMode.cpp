@@ -1,0 +1,71 @@
+#include "DeveloperMode.h"
+
+#include "ErrorScreens.h"
+#include "Exceptions.h"
+#include "Graphics.h"
+#include "Input.h"
+#include "LuaState.h"
+#include "RunOptions.h"
+#include "Warnings.h"
+#include "Window.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+namespace Tarn {
+
+namespace {
+
+bool IsScript(const std::string& path) { return std::filesystem::path(path).extension() == ".lua"; }
+
+}  // namespace
+
+DeveloperMode::DeveloperMode(std::span<IScriptModule* const> modules, Graphics& graphics, const Input& input,
+                             const Window& window, const RunOptions& options)
+    : modules(modules), graphics(graphics), input(input), window(window),
+      watcher({options.recordFile, options.screenshot})
+{
+    Warnings::Enable(true);
+    if (!watcher.Problem().empty()) std::cerr << "warning: live reload: " << watcher.Problem() << std::endl;
+}
+
+bool DeveloperMode::RestartWanted()
+{
+    bool restart = false;
+    for (const std::string& path : watcher.SettledChanges()) {
+        const auto names = [&path](const std::string& loaded) { return GameWatcher::NormalPath(loaded) == path; };
+        // Every module is asked: one file may be an image and a sound at once.
+        bool reloaded = false;
+        for (IScriptModule* module : modules) reloaded = module->ReloadFiles(names) || reloaded;
+        if (IsScript(path) || !reloaded) restart = true;
+    }
+    return restart;
+}
+
+bool DeveloperMode::ShowFailure(FrameLoop& frames, const std::string& message)
+{
+    return ShowDeveloperErrorView(frames, message, [this] { return !watcher.SettledChanges().empty(); });
+}
+
+void DeveloperMode::FrameStarted()
+{
+    if (input.IsPressed(KeyCodes::f12)) overlay = overlay ? nullptr : std::make_unique<StatsOverlay>();
+}
+
+void DeveloperMode::ScriptDrew(LuaState& lua)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    if (!lua.CollectStep()) throw RuntimeException(lua.GetLastError());
+    graphics.GetFrameStats().collectorTime = std::chrono::duration<float>(Clock::now() - start).count();
+}
+
+void DeveloperMode::DrawOverlay()
+{
+    if (!overlay) return;
+    graphics.EndFrame();
+    overlay->Draw(window.GetWidth(), graphics.GetFrameStats());
+}
+
+}  // namespace Tarn

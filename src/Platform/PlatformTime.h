@@ -1,0 +1,17 @@
+#pragma once
+// The platform's clock and sleep.
+
+#include <chrono>
+
+namespace Tarn::PlatformTime {
+
+// Seconds from a fixed start on a clock that never goes back (setting the
+// system's wall clock does not move it).
+double Now();
+
+// Blocks the calling thread for the duration, rounded up to the system's
+// timer; a platform whose main thread may not block (a browser) returns at
+// once, and its frames are paced by the display instead.
+void Sleep(std::chrono::microseconds duration);
+
+}  // namespace Tarn::PlatformTime
