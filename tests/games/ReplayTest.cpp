@@ -1,7 +1,8 @@
 // Recording and replaying input through the real binary: a session played
-// with real X input (xdotool, on an X server of the test's own) is replayed
-// with no input at all and gives the same picture, byte for byte; replay
-// files that cannot be used end the program with a clear message.
+// with real X input (xdotool, on an X server of the test's own), the
+// window's resizing included, is replayed with no input at all and gives the
+// same picture, byte for byte; replay files that cannot be used end the
+// program with a clear message.
 
 #include "Support/LiveProcess.h"
 #include "Support/PrivateDisplay.h"
@@ -23,10 +24,11 @@ namespace {
 // event one frame early or late draws a different picture. Escape ends it.
 constexpr const char* markerGame = R"(
 local I, K, G = Tarn.Input, Tarn.Keys, Tarn.Graphics
-local marks, t, keys = {}, 0, 0
+local marks, t, keys, width = {}, 0, 0, 800
 function Init() Tarn.Debug("ready") end
 function Update(dt)
   t = t + dt
+  if G:GetWidth() ~= width then width = G:GetWidth() Tarn.Debug("width " .. width) end
   local x, y = I:GetMouseX(), I:GetMouseY()
   if I:IsPressed(K.MouseLeft) then
     marks[#marks + 1] = { x, y, math.floor(t * 1000) % 200 }
@@ -85,6 +87,8 @@ TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
         {{"mousemove", "--window", window, "650", "500"}, ""},
         {{"mousedown", "1"}, "click 3"},
         {{"mouseup", "1"}, ""},
+        // The window's own resizing reaches the game and the recording as an event.
+        {{"windowsize", "--sync", window, "640", "480"}, "width 640"},
     };
     for (const auto& step : steps) {
         ASSERT_TRUE(display.XDoTool(step.command)) << step.command.front();
@@ -101,8 +105,8 @@ TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
 
     const std::string session = ReadWholeFile((game.Path() / "session.txt").string());
     EXPECT_EQ(session.rfind("tarn-input 1\n", 0), 0u) << session;
-    for (const char* kind :
-         {" mouse-pressed left ", " key-pressed 97 ", " key-released 277 ", " text 97", " mouse-moved "})
+    for (const char* kind : {" mouse-pressed left ", " key-pressed 97 ", " key-released 277 ", " text 97",
+                             " mouse-moved ", " resized 640 480\n"})
         EXPECT_NE(session.find(kind), std::string::npos) << kind << " not recorded:\n" << session;
 
     // No X input reaches this run: its events come from the file only.
