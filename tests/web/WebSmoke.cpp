@@ -98,13 +98,15 @@ void CheckLua()
     };
     for (const auto& expectation : expectations) {
         const std::string line = std::string(expectation.name) + "=" + expectation.expected;
-        Check((std::string("lua ") + expectation.name).c_str(), report.find(line + "\\") != std::string::npos ||
-                                                                     report.find(line + "\"") != std::string::npos,
+        Check((std::string("lua ") + expectation.name).c_str(),
+              report.find(line + "\\") != std::string::npos || report.find(line + "\"") != std::string::npos,
               "expected " + line + " in " + report);
     }
     const std::size_t integer = report.find("integer=");
     std::printf("info lua integer: string.format(\"%%d\", 2^31) = %s\n",
-                integer == std::string::npos ? "?" : report.substr(integer + 8, report.find('\\', integer) - integer - 8).c_str());
+                integer == std::string::npos
+                    ? "?"
+                    : report.substr(integer + 8, report.find('\\', integer) - integer - 8).c_str());
 }
 
 void CheckPaths()
