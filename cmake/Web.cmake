@@ -36,8 +36,11 @@ add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_include_directories(PkgConfig::STB SYSTEM INTERFACE ${TARN_STB_INCLUDE})
 
 # What the web build makes once the layers it can build are defined: the
-# browser tests (tests/web).
+# browser tests (tests/web) and the browser benchmark's programs (bench/web).
 enable_testing()
 function(tarn_web_programs)
   add_subdirectory(tests/web)
+  if(TARN_BENCHMARKS)
+    add_subdirectory(bench/web)
+  endif()
 endfunction()

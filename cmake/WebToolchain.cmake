@@ -26,3 +26,10 @@ if(NOT EXISTS ${TARN_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
   message(FATAL_ERROR "Emscripten is not installed in ${TARN_EMSCRIPTEN_ROOT}: bash scripts/setup.sh --web installs it")
 endif()
 include(${TARN_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
+
+# Without debugging information unless asked: it makes the .wasm several
+# times larger (6.3 MB instead of 1 MB for the smoke program), and the page
+# downloads it.
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "The web build's type")
+endif()
