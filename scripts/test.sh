@@ -134,7 +134,8 @@ fuzz sound_fuzzer tests/fuzz/sound-seeds "${TARN_SOUND_FUZZ_SECONDS:-30}"
 # Chromium through our own driver (tests/web, docs/web.md).
 echo "== web build"
 if bash scripts/setup.sh --web &&
-   bash scripts/build.sh build-web -DCMAKE_TOOLCHAIN_FILE=cmake/WebToolchain.cmake -DTARN_WARNINGS_AS_ERRORS=ON; then
+   bash scripts/build.sh build-web -DCMAKE_TOOLCHAIN_FILE=cmake/WebToolchain.cmake -DTARN_WARNINGS_AS_ERRORS=ON \
+     -DTARN_PACK_PROGRAM="$PWD/build/tarn-pack"; then
   run_suite build-web
 else
   failed=$((failed + 1))

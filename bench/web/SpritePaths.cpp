@@ -31,16 +31,15 @@ int warmup = 60;
 int frame = 0;
 double started = 0;
 
-// The engine's vertex (20 bytes): position, texture coordinates, colour. The
-// engine's positions are whole pixels as GLint; WebGL takes floats.
-#ifdef TARN_BENCH_LEGACY_GL
-using Coordinate = GLint;
-#else
-using Coordinate = GLfloat;
+// The engine's vertex (20 bytes): position, texture coordinates, colour.
+// The engine writes positions as GLint; under the emulation such a vertex
+// array draws nothing (WebGL 1 has no integer attributes: "An enabled vertex
+// array has no buffer"), so both variants give floats.
+#ifndef TARN_BENCH_LEGACY_GL
 GLuint buffer = 0;
 #endif
 struct Vertex {
-    Coordinate x, y;
+    GLfloat x, y;
     GLfloat u, v;
     GLubyte r, g, b, a;
 };
@@ -50,9 +49,9 @@ void FillVertices()
 {
     vertices.clear();
     for (int i = 1; i <= count; ++i) {
-        const auto x = static_cast<Coordinate>((i * 37 + frame) % 784);
-        const auto y = static_cast<Coordinate>((i * 53) % 584);
-        const auto far = static_cast<Coordinate>(16);
+        const auto x = static_cast<GLfloat>((i * 37 + frame) % 784);
+        const auto y = static_cast<GLfloat>((i * 53) % 584);
+        const auto far = static_cast<GLfloat>(16);
         vertices.push_back({x, y, 0, 0, 255, 255, 255, 255});
         vertices.push_back({x + far, y, 1, 0, 255, 255, 255, 255});
         vertices.push_back({x + far, y + far, 1, 1, 255, 255, 255, 255});
@@ -66,7 +65,7 @@ void Draw()
     FillVertices();
 #ifdef TARN_BENCH_LEGACY_GL
     const auto* base = reinterpret_cast<const char*>(vertices.data());
-    glVertexPointer(2, GL_INT, sizeof(Vertex), base);
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), base);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 8);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 16);
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));

@@ -27,14 +27,25 @@ CASES = [
 ]
 
 
-def measure(browser, url, timeout):
+def sprite_pixels(page):
+    """How many of the canvas's pixels show the sprites' orange."""
+    _, _, rows = page.pixels("#canvas")
+    return sum(1 for row in rows for x in range(0, len(row), 4)
+               if row[x] > 200 and 100 < row[x + 1] < 160 and row[x + 2] < 50)
+
+
+def measure(browser, url, timeout, check):
+    """Frames per second of one run; with check, also that it drew the sprites
+    (a way of drawing that shows nothing must not report a speed)."""
     page = browser.open(url)
     try:
         result = page.wait_for("document.body.dataset.result", timeout=timeout)
+        if not result.startswith("fps "):
+            raise RuntimeError(f"{url}: {result}\n{page.messages()}")
+        if check and sprite_pixels(page) < 10000:
+            raise RuntimeError(f"{url}: no sprites on the canvas\n{page.messages()}")
     finally:
         page.close()
-    if not result.startswith("fps "):
-        raise RuntimeError(f"{url}: {result}")
     return float(result.split()[1])
 
 
@@ -56,7 +67,8 @@ def main():
             for count in counts:
                 for name, path in CASES:
                     query = f"count={count}&frames={options.frames}&warmup={options.warmup}"
-                    fps[(name, count)].append(measure(browser, server.url(path + query), timeout=600))
+                    fps[(name, count)].append(
+                        measure(browser, server.url(path + query), timeout=600, check=round_number == 0))
             print(f"round {round_number + 1} of {options.rounds} done", file=sys.stderr, flush=True)
     print(f"{'sprites':>8}  {'case':<22} {'fps (median)':>12}  {'vs WebGL page':>13}  all rounds")
     for count in counts:

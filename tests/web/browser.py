@@ -308,6 +308,22 @@ class Page:
             with self.browser._condition:
                 self.browser._condition.wait(0.02)
 
+    def wait_for_message(self, text, timeout=None):
+        """Waits until something the page logged (messages()) contains text
+        and returns all it logged; raises TimeoutError at the deadline."""
+        timeout = timeout or self.browser.timeout
+        deadline = time.monotonic() + timeout
+        while True:
+            messages = self.messages()
+            if text in messages:
+                return messages
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise TimeoutError(f"nothing logged {text!r} in {timeout} s\n{messages}")
+            # Woken by the next message from the browser.
+            with self.browser._condition:
+                self.browser._condition.wait(min(remaining, 0.1))
+
     def key_down(self, key):
         code, key_code, text = KEYS[key]
         params = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,

@@ -3,6 +3,7 @@ across a reload, what the page logged, isolation headers, sound after a
 click, and deadlines. Later browser tests rely on each of these."""
 
 import os
+import shutil
 import signal
 import sys
 import time
@@ -74,11 +75,7 @@ class DriverTest(unittest.TestCase):
 
     def test_collects_console_messages_and_uncaught_exceptions(self):
         self.page.evaluate("setTimeout(() => { throw new Error('thrown on purpose'); })")
-        self.page.wait_for("new Promise((done) => setTimeout(() => done(true), 0))")
-        deadline = time.monotonic() + 30
-        while "thrown on purpose" not in self.page.messages() and time.monotonic() < deadline:
-            self.page.evaluate("0")
-        messages = self.page.messages()
+        messages = self.page.wait_for_message("thrown on purpose")
         self.assertIn("console.log: fixture ready", messages)
         self.assertIn("exception: Error: thrown on purpose", messages)
 
@@ -103,11 +100,12 @@ class DriverTest(unittest.TestCase):
 
 class BrowserOptionsTest(unittest.TestCase):
     def test_isolation_headers_make_the_page_cross_origin_isolated(self):
-        for isolated in (False, True):
-            with self.subTest(isolated=isolated), Server(FIXTURES, isolated=isolated) as server, Browser() as browser:
-                page = browser.open(server.url("driver.html"))
-                self.assertEqual(page.evaluate("crossOriginIsolated"), isolated)
-                self.assertEqual(page.evaluate("typeof SharedArrayBuffer == 'function'"), isolated)
+        with Browser() as browser:
+            for isolated in (False, True):
+                with self.subTest(isolated=isolated), Server(FIXTURES, isolated=isolated) as server:
+                    page = browser.open(server.url("driver.html"))
+                    self.assertEqual(page.evaluate("crossOriginIsolated"), isolated)
+                    self.assertEqual(page.evaluate("typeof SharedArrayBuffer == 'function'"), isolated)
 
     def test_autoplay_flag_starts_sound_without_a_click(self):
         with Server(FIXTURES) as server, Browser(AUTOPLAY_FLAGS) as browser:
@@ -123,7 +121,6 @@ class BrowserOptionsTest(unittest.TestCase):
             with Server(FIXTURES, port=server.port) as again, Browser(profile=profile) as second:
                 self.assertEqual(second.open(again.url("driver.html")).evaluate("window.stored"), 2)
         finally:
-            import shutil
             shutil.rmtree(profile, ignore_errors=True)
 
     def test_a_browser_that_dies_fails_the_next_command_instead_of_hanging(self):
