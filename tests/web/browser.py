@@ -73,23 +73,34 @@ class Browser:
         if os.geteuid() == 0:
             command.append("--no-sandbox")
         command.append("about:blank")
-        self._start(command)
+        try:
+            self._start(command)
+        except OSError as error:
+            if self._own_profile:
+                shutil.rmtree(self.profile, ignore_errors=True)
+            raise BrowserError(f"cannot start {CHROMIUM} ({error}): bash scripts/setup.sh --web installs it") from error
 
     def _start(self, command):
         to_browser_read, to_browser_write = os.pipe()
         from_browser_read, from_browser_write = os.pipe()
         self.log_path = os.path.join(self.profile, "chromium.log")
         log = os.open(self.log_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o600)
-        # The browser and its helpers in a process group of their own, so
-        # closing ends exactly them.
-        self.pid = os.posix_spawn(command[0], command, os.environ, setpgroup=0, file_actions=[
-            (os.POSIX_SPAWN_DUP2, to_browser_read, 3),
-            (os.POSIX_SPAWN_DUP2, from_browser_write, 4),
-            (os.POSIX_SPAWN_DUP2, log, 1),
-            (os.POSIX_SPAWN_DUP2, log, 2),
-        ])
-        for fd in (to_browser_read, from_browser_write, log):
-            os.close(fd)
+        try:
+            # The browser and its helpers in a process group of their own, so
+            # closing ends exactly them.
+            self.pid = os.posix_spawn(command[0], command, os.environ, setpgroup=0, file_actions=[
+                (os.POSIX_SPAWN_DUP2, to_browser_read, 3),
+                (os.POSIX_SPAWN_DUP2, from_browser_write, 4),
+                (os.POSIX_SPAWN_DUP2, log, 1),
+                (os.POSIX_SPAWN_DUP2, log, 2),
+            ])
+        except OSError:
+            os.close(to_browser_write)
+            os.close(from_browser_read)
+            raise
+        finally:
+            for fd in (to_browser_read, from_browser_write, log):
+                os.close(fd)
         self._writer = os.fdopen(to_browser_write, "wb", buffering=0)
         self._reader = threading.Thread(target=self._read, args=(from_browser_read,), daemon=True)
         self._reader.start()
