@@ -70,13 +70,18 @@ def main():
                     fps[(name, count)].append(
                         measure(browser, server.url(path + query), timeout=600, check=round_number == 0))
             print(f"round {round_number + 1} of {options.rounds} done", file=sys.stderr, flush=True)
-    print(f"{'sprites':>8}  {'case':<22} {'fps (median)':>12}  {'vs WebGL page':>13}  all rounds")
+    # The ratio is also taken round by round (cases of one round ran close in
+    # time): its median resists a machine whose load changes between rounds.
+    print(f"{'sprites':>8}  {'case':<22} {'fps (median)':>12}  {'vs WebGL page':>13}  {'per round':>9}  all rounds")
     for count in counts:
-        baseline = statistics.median(fps[(CASES[0][0], count)])
+        baseline = fps[(CASES[0][0], count)]
         for name, _ in CASES:
-            median = statistics.median(fps[(name, count)])
-            rounds = " ".join(f"{value:.1f}" for value in fps[(name, count)])
-            print(f"{count:>8}  {name:<22} {median:>12.1f}  {median / baseline:>12.2f}x  {rounds}")
+            values = fps[(name, count)]
+            median = statistics.median(values)
+            paired = statistics.median(value / base for value, base in zip(values, baseline))
+            rounds = " ".join(f"{value:.1f}" for value in values)
+            print(f"{count:>8}  {name:<22} {median:>12.1f}  {median / statistics.median(baseline):>12.2f}x"
+                  f"  {paired:>8.2f}x  {rounds}")
 
 
 if __name__ == "__main__":
