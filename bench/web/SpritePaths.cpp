@@ -6,8 +6,7 @@
 //  - direct: a WebGL 1 / GLES 2 shader, one vertex buffer refilled per frame
 //    and one glDrawElements.
 // The scene is bench/frames' "plain" one. Arguments: count frames warmup.
-// Prints "fps F" after the measured frames (requestAnimationFrame to
-// requestAnimationFrame, compositing included) and stops.
+// Prints "fps F" after the measured animation frames and stops.
 
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
@@ -76,13 +75,18 @@ void Draw()
 #endif
 }
 
+// The clock starts and stops only once the GPU has finished what was
+// submitted (glFinish), so frames queued but not yet drawn do not count.
 void Frame()
 {
     ++frame;
-    const double now = emscripten_get_now();
-    if (frame == warmup) started = now;
+    if (frame == warmup) {
+        glFinish();
+        started = emscripten_get_now();
+    }
     if (frame == warmup + frames) {
-        std::printf("fps %.2f\n", frames * 1000.0 / (now - started));
+        glFinish();
+        std::printf("fps %.2f\n", frames * 1000.0 / (emscripten_get_now() - started));
         emscripten_cancel_main_loop();
         return;
     }
