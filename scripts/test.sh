@@ -129,6 +129,18 @@ fuzz font_fuzzer tests/fuzz/font-seeds "${TARN_FONT_FUZZ_SECONDS:-30}"
 fuzz mapping_fuzzer tests/fuzz/mapping-seeds "${TARN_MAPPING_FUZZ_SECONDS:-20}"
 fuzz sound_fuzzer tests/fuzz/sound-seeds "${TARN_SOUND_FUZZ_SECONDS:-30}"
 
+# The web build: Emscripten and Chromium from Debian's packages, the pure
+# layers and the script layer in WebAssembly, run in node and in headless
+# Chromium through our own driver (tests/web, docs/web.md).
+echo "== web build"
+if bash scripts/setup.sh --web &&
+   bash scripts/build.sh build-web -DCMAKE_TOOLCHAIN_FILE=cmake/WebToolchain.cmake -DTARN_WARNINGS_AS_ERRORS=ON \
+     -DTARN_PACK_PROGRAM="$PWD/build/tarn-pack"; then
+  run_suite build-web
+else
+  failed=$((failed + 1))
+fi
+
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || status=1
 exit "$status"
