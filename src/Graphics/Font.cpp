@@ -104,7 +104,7 @@ const Glyph* Font::PlaceGlyph(char32_t code) const
 {
     if (const Glyph* glyph = table.Find(code)) return glyph;
     if (!cache || code < GlyphTable::firstChar) return &noGlyph;
-    return cache->Find(face->GlyphIndex(code), *face);
+    return cache->Find(table.GlyphIndexOf(code), *face);
 }
 
 void Font::DropBakedGlyphs() const

@@ -22,6 +22,7 @@ void GlyphTable::SetOthers(std::vector<std::pair<char32_t, Glyph>> glyphs)
 void GlyphTable::SetFace(const FontFace* newFace)
 {
     face = newFace;
+    remembered = {};
     for (int i = 0; i < charCount; ++i) latinGlyphIndices[i] = face != nullptr ? face->GlyphIndex(firstChar + i) : 0;
 }
 
@@ -39,12 +40,24 @@ const Glyph* GlyphTable::FindOther(char32_t code) const
     return found != others.end() && found->first == code ? &found->second : nullptr;
 }
 
-int GlyphTable::FaceAdvance(char32_t code) const { return face != nullptr ? face->Advance(face->GlyphIndex(code)) : 0; }
+const GlyphTable::Remembered& GlyphTable::Remember(char32_t code) const
+{
+    Remembered& entry = remembered[code & 0xff];
+    if (entry.code != code) {
+        entry.code = code;
+        entry.glyph = face->GlyphIndex(code);
+        entry.advance = face->Advance(entry.glyph);
+    }
+    return entry;
+}
+
+int GlyphTable::FaceAdvance(char32_t code) const { return face != nullptr ? Remember(code).advance : 0; }
 
 std::uint32_t GlyphTable::GlyphIndexOf(char32_t code) const
 {
     const char32_t index = code - firstChar;
-    return index < charCount ? latinGlyphIndices[index] : face->GlyphIndex(code);
+    if (index < charCount) return latinGlyphIndices[index];
+    return face != nullptr && code >= firstChar ? Remember(code).glyph : 0;
 }
 
 int GlyphTable::FaceKerning(char32_t left, char32_t right) const

@@ -63,6 +63,10 @@ public:
         return FaceKerning(left, right);
     }
 
+    // The face's glyph for a character (0 without a face): from the table for
+    // the codes 32 to 255, remembered for the last characters past them.
+    std::uint32_t GlyphIndexOf(char32_t code) const;
+
     unsigned GetLineHeight() const { return lineHeight; }
     // The first line's baseline lies this far below the text's top.
     unsigned GetBaseline() const { return baseline; }
@@ -71,13 +75,22 @@ private:
     const Glyph* FindOther(char32_t code) const;
     int FaceAdvance(char32_t code) const;
     int FaceKerning(char32_t left, char32_t right) const;
-    // The face's glyph of a character, from the table for the codes 32 to 255.
-    std::uint32_t GlyphIndexOf(char32_t code) const;
+
+    // What the face said of a character past 255: a text asks for the same
+    // few characters again and again, and each answer costs two searches
+    // of the font's tables. One entry per low byte of the code.
+    struct Remembered {
+        char32_t code = 0;  // 0: nothing yet (such codes are never asked for)
+        std::uint32_t glyph = 0;
+        int advance = 0;
+    };
+    const Remembered& Remember(char32_t code) const;
 
     std::vector<Glyph> latin;
     std::vector<std::pair<char32_t, Glyph>> others;  // sorted by code
     const FontFace* face = nullptr;
     std::array<std::uint32_t, charCount> latinGlyphIndices{};
+    mutable std::array<Remembered, 256> remembered{};
     unsigned lineHeight = 0;
     unsigned baseline = 0;
     bool kerning = false;
