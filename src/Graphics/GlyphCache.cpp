@@ -21,9 +21,10 @@ Texture& GlyphCache::Page(int index) { return index == 0 ? firstPage : *extraPag
 
 const Glyph* GlyphCache::Find(std::uint32_t glyph, FontFace& face)
 {
-    if (glyph >= face.GetGlyphCount()) glyph = 0;
     if (slots.empty()) {
-        slots.assign(face.GetGlyphCount(), 0);
+        // One slot at least: a font may claim to have no glyph at all, and
+        // still be asked for its missing-glyph shape, glyph 0.
+        slots.assign(std::max<std::uint32_t>(face.GetGlyphCount(), 1), 0);
         glyphs.reserve(maxGlyphs);
         indices.reserve(maxGlyphs);
     }

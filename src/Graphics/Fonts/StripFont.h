@@ -21,17 +21,17 @@ struct StripFont {
 
 // Cuts the glyphs out of an RGBA picture, rows from the top. A column is a
 // separator when every one of its pixels has the top-left pixel's colour
-// (all four channels); each run of other columns is one glyph, kept with
-// its colours. The first maxGlyphs glyphs are packed into a square atlas (the smallest
-// power of two from 64 texels on that holds them, with a transparent texel
-// between glyphs, so smooth sampling never reaches a separator) of at most
-// largestSide texels. Each glyph's pen advance is its width; its bitmap
-// hangs from the top of the line (offsetY = -height, as the baseline lies
-// at the bottom of the strip).
+// (all four channels); each run of other columns is one glyph, kept with its
+// colours. The first maxGlyphs glyphs are packed into a square atlas: the
+// smallest power of two from 64 texels on that holds them, at most
+// largestSide, with a transparent texel around each glyph, so smooth
+// sampling never reaches a separator. Each glyph's pen advance is its width;
+// its bitmap hangs from the top of the line (offsetY = -height: the baseline
+// lies at the bottom of the strip).
 //
-// False, with failure naming why, when the picture is empty, has no glyph
-// at all (or maxGlyphs is not positive), or the glyphs do not fit in the
-// largest atlas.
+// False, with failure naming why, when the picture is empty, has no glyph at
+// all (or maxGlyphs is not positive), or the glyphs do not fit in the
+// largest atlas; out is then left as it was.
 bool CutStripFont(const std::uint8_t* rgba, int width, int height, int maxGlyphs, int largestSide, StripFont& out,
                   const char*& failure);
 
