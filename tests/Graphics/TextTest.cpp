@@ -317,6 +317,30 @@ TEST_F(TextTest, CharactersPastLatin1DrawAsTheirGlyphs)
     EXPECT_FALSE(LitBounds(0, 0, 300, 80).Empty());
 }
 
+TEST_F(TextTest, Utf8TextWrapsByCharacters)
+{
+    // Two words of Greek and Cyrillic, twice: in a box as wide as one pair,
+    // two lines, each drawn as wide as it measures. Read as bytes, each
+    // letter would be two characters and the lines far wider.
+    const std::string pair = "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xd0\xb6\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c";
+    const std::string text = pair + " " + pair;
+    const int width = graphics.GetTextWidth(pair, 0);
+    EXPECT_LT(width, 250);
+    EXPECT_EQ(graphics.GetTextBoxHeight(text, width, 0), 64);
+    EXPECT_EQ(graphics.GetTextBoxHeight(text, width - 1, 0), 128) << "each word on a line of its own";
+    graphics.DrawTextBox(text, 10, 10, width, "left", 0);
+    graphics.EndFrame();
+    // Each line's small letters, clear of the other line's descenders.
+    const Bounds first = LitBounds(0, 23, 400, 15), second = LitBounds(0, 55, 400, 15);
+    ASSERT_FALSE(first.Empty());
+    ASSERT_FALSE(second.Empty());
+    EXPECT_TRUE(LitBounds(0, 90, 400, 60).Empty()) << "no third line (descenders reach below the second)";
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_EQ(second.right, first.right);
+    EXPECT_LE(first.right, 10 + width);
+    EXPECT_GE(first.right, 10 + width - 4);
+}
+
 TEST_F(TextTest, TenThousandsOfDistinctCharactersStayWithinBoundedPages)
 {
     // 100,000 different code points in one text: the font bakes what fits
