@@ -40,8 +40,8 @@ public:
     // wins; control codes keep their meaning and only use up their glyph).
     // Characters the strip has no glyph for draw nothing and take no room;
     // a space not listed is as wide as the listed glyphs on average. Sharp
-    // (nearest-texel) sampling, the line height the strip's height. False,
-    // leaving the font unchanged, when the atlas cannot be uploaded.
+    // (nearest-texel) sampling, the line height the strip's height. False
+    // when the driver cannot hold the atlas.
     bool LoadStrip(const StripFont& strip, std::wstring_view characters);
 
     // The glyph of a code as the font lays it out: the record of a glyph the
