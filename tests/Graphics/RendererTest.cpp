@@ -7,6 +7,7 @@
 #include "QuadRenderer.h"
 #include "Support/AllocationCounter.h"
 #include "Support/GLContext.h"
+#include "Support/TempFolder.h"
 
 #include <GL/gl.h>
 
@@ -228,6 +229,22 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
     ASSERT_EQ(text.size(), 40u);
     const std::vector<double> star = {50, 0, 61, 35, 98, 35, 68, 57, 79, 91, 50, 70, 21, 91, 32, 57, 2, 35, 39, 35};
     const std::string paragraph = "A paragraph of several words that wraps over a few lines.\nAnd a second one.";
+    // UTF-8 past Latin-1 (glyphs baked in the first frame), in a kerned font
+    // and in a bitmap font too.
+    const std::string utf8 = "\xe2\x82\xac 5, \xce\xa9 \xd0\x96 AVATAR To \xe6\x97\xa5 \xc3\xa9";
+    const int kerned = graphics.LoadDefaultFont(24);
+    graphics.SetFontKerning(kerned, true);
+    TempFolder folder;
+    const std::string strip =
+        folder
+            .Write("strip.png", Png(7, 3,
+                                    [](int x, int) {
+                                        return x % 2 == 0 ? Color{255, 0, 255, 255} : Color{255, 255, 255, 255};
+                                    }))
+            .string();
+    const int bitmap = graphics.LoadImageFont(strip, "\xe2\x82\xac"
+                                                     "ab");
+    ASSERT_GT(bitmap, 0);
     int measured = 0;
     const auto frame = [&] {
         for (int i = 0; i < 500; ++i) {
@@ -241,6 +258,11 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
         // Text: 500 strings of 40 characters in the built-in font, and measured.
         for (int i = 0; i < 500; ++i) graphics.DrawText(text, i % 700, i % 500, 0);
         measured = graphics.GetTextWidth(text, 0) + graphics.GetTextHeight(text, 0);
+        for (const int font : {0, kerned, bitmap}) {
+            for (int i = 0; i < 50; ++i) graphics.DrawText(utf8, i % 700, i % 500, font);
+            graphics.DrawTextBox(utf8, 10, 10, 100, "left", font);
+            measured += graphics.GetTextWidth(utf8, font) + graphics.GetTextBoxHeight(utf8, 100, font);
+        }
         for (int i = 0; i < 100; ++i) {
             graphics.DrawRectangle(i, i, 10, 10, i % 2 == 0);
             graphics.DrawLine(0, i, 100, i);

@@ -154,6 +154,69 @@ function Draw() G:DrawText("Hello, world", 10, 10, font) end
     EXPECT_EQ(tarn.Err(), "");
 }
 
+// A strip of glyphs 1 x 1 pixel each, each glyph as wide as its count of pixels.
+std::string Strip(const std::vector<int>& widths)
+{
+    std::vector<unsigned char> pixels = {255, 0, 255, 255};
+    for (const int width : widths) {
+        for (int i = 0; i < width; ++i) pixels.insert(pixels.end(), {255, 255, 255, 255});
+        pixels.insert(pixels.end(), {255, 0, 255, 255});
+    }
+    const int total = static_cast<int>(pixels.size() / 4);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+        &png, total, 1, 4, pixels.data(), total * 4);
+    return png;
+}
+
+TEST(DevModeTest, BitmapFontsReloadAndFontsKeepTheirKerning)
+{
+    const std::string sans = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::string serif = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    ASSERT_FALSE(sans.empty());
+    ASSERT_FALSE(serif.empty());
+    TempFolder game;
+    game.Write("fonts/face.ttf", sans);
+    game.Write("fonts/strip.png", Strip({2, 3}));
+    game.Write("main.lua", R"(
+local G, font, strip, shown = Tarn.Graphics
+function Init()
+  font = G:LoadFont("fonts/face.ttf", 20)
+  G:SetFontKerning(font, true)
+  strip = G:LoadImageFont("fonts/strip.png", "ab")
+end
+function Update()
+  -- The kerned width, whether it is still kerned, and the strip's widths.
+  local unkerned = G:LoadFont("fonts/face.ttf", 20)
+  local now = G:GetTextWidth("AVATAR", font) .. " " .. tostring(G:GetTextWidth("AVATAR", font) < G:GetTextWidth("AVATAR", unkerned))
+              .. " " .. G:GetTextWidth("ab", strip)
+  G:DeleteFont(unkerned)
+  if now ~= shown then shown = now Tarn.Debug("widths " .. now) end
+  G:Sleep(0.005)
+end
+function Draw() G:DrawText("AVATAR", 10, 10, font) G:DrawText("abba", 10, 40, strip) end
+)");
+    LiveProcess tarn(TARN_BINARY, {"--dev", "--frames", "1000000"}, game.Path().string());
+    const auto widths = [&tarn](std::size_t count) {
+        return tarn.WaitForOutput([&](const std::string& out) { return Count(out, "widths ") >= count; }, patience);
+    };
+    ASSERT_TRUE(widths(1)) << tarn.Out() << tarn.Err();
+    EXPECT_NE(tarn.Out().find(" true 5\n"), std::string::npos) << tarn.Out();
+
+    // A wider strip under the same handle.
+    Save(game, "fonts/strip.png", Strip({4, 3}));
+    ASSERT_TRUE(widths(2)) << tarn.Out();
+    EXPECT_NE(tarn.Out().find(" true 7\n"), std::string::npos) << tarn.Out();
+
+    // Another face under the same handle, kerned as the one before.
+    const std::size_t before = tarn.Out().size();
+    Save(game, "fonts/face.ttf", serif);
+    ASSERT_TRUE(widths(3)) << tarn.Out();
+    EXPECT_NE(tarn.Out().find(" true 7\n", before), std::string::npos) << tarn.Out();
+    EXPECT_EQ(tarn.Err(), "");
+}
+
 TEST(DevModeTest, ErrorViewKeepsALongMessageInsideTheWindow)
 {
     const struct {
