@@ -15,6 +15,8 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,106 @@ end
     for (int y = 10; y < 80; ++y)
         for (int x = 530; x < 800; ++x) white += overlay.At(x, y)[0] > 200 && overlay.At(x, y)[1] > 200;
     EXPECT_GT(white, 50);
+}
+
+// A dev-mode game that restarts from one script to the next: each is saved
+// over main.lua once the previous one printed its last line.
+class ReloadingTest : public ::testing::Test {
+protected:
+    // Starts the game with the first script; false when it does not print `ready`.
+    bool Start(const std::string& script, const std::string& ready,
+               const std::map<std::string, std::string>& environment = {})
+    {
+        game.Write("main.lua", script);
+        tarn = std::make_unique<LiveProcess>(TARN_BINARY, std::vector<std::string>{"--dev", "--frames", "1000000"},
+                                             game.Path().string(), environment);
+        return Printed(ready);
+    }
+
+    // Saves the next script; false when it does not print `ready`.
+    bool Next(const std::string& script, const std::string& ready)
+    {
+        Save(game, "main.lua", script);
+        return Printed(ready);
+    }
+
+    bool Printed(const std::string& line)
+    {
+        return tarn->WaitForOutput([&](const std::string& out) { return out.find(line + "\n") != std::string::npos; },
+                                   patience);
+    }
+
+    TempFolder game;
+    std::unique_ptr<LiveProcess> tarn;
+};
+
+constexpr const char* quietLoop = "function Update() Tarn.Graphics:Sleep(0.005) end\nfunction Draw() end\n";
+
+// Tables that share sub-tables arrive shared, each copied once; a value past
+// the size limit is refused with its reason, and the game restarts without it.
+TEST_F(ReloadingTest, SharedTablesArriveOnceAndTooMuchIsRefused)
+{
+    ASSERT_TRUE(Start(std::string("function Init() Tarn.Debug('first') end\n"
+                                  "function Reloading() local t = {} for i = 1, 40 do t = { t, t } end return t end\n") +
+                          quietLoop,
+                      "first"))
+        << tarn->Err();
+    ASSERT_TRUE(Next(std::string(R"(
+function Init(kept)
+  local levels, shared = 0, true
+  while kept do shared, kept, levels = shared and kept[1] == kept[2], kept[1], levels + 1 end
+  Tarn.Debug('second ' .. levels .. ' ' .. tostring(shared))
+end
+function Reloading()
+  local megabyte, t = string.rep('x', 2^20), {}
+  for i = 1, 65 do t[i] = megabyte end
+  return t
+end
+)") + quietLoop,
+                     "second 41 true"))
+        << tarn->Out() << tarn->Err();
+    ASSERT_TRUE(Next(std::string("function Init(kept) Tarn.Debug('third ' .. tostring(kept)) end\n") + quietLoop,
+                     "third nil"))
+        << tarn->Out() << tarn->Err();
+    EXPECT_EQ(tarn->Err(), "warning: Reloading failed, the game starts afresh: the data is larger than 64 MB and "
+                           "cannot be kept\n");
+}
+
+// A locale that writes numbers with a decimal comma, made from the system's
+// locale sources into a folder of the test's own (LOCPATH).
+bool MakeGermanLocale(const TempFolder& folder)
+{
+    const TarnResult made =
+        RunProgram("/usr/bin/localedef", {"-i", "de_DE", "-f", "UTF-8", (folder.Path() / "de_DE.UTF-8").string()});
+    return fs::exists(folder.Path() / "de_DE.UTF-8" / "LC_NUMERIC") || (made.exitCode == 0 && made.err.empty());
+}
+
+// Numbers cross a restart exactly, whatever locale the script chose.
+TEST_F(ReloadingTest, NumbersArriveExactlyInAnyLocale)
+{
+    TempFolder locales;
+    ASSERT_TRUE(MakeGermanLocale(locales)) << "localedef and Debian's locales package make the test's locale";
+    constexpr const char* numbers = "{ x = 1.5, y = -2.25, zero = -z, third = 1 / 3, big = 1.7976931348623157e308, "
+                                    "tiny = 2^-1074, whole = 2^53 + 2, huge = -1 / z, [0.5] = 'half' }";
+    ASSERT_TRUE(Start(std::string("local z = 0\n"
+                                  "function Init() Tarn.Debug('locale ' .. os.setlocale('de_DE.UTF-8')) end\n"
+                                  "function Reloading() return ") +
+                          numbers + " end\n" + quietLoop,
+                      "locale de_DE.UTF-8", {{"LOCPATH", locales.Path().string()}}))
+        << tarn->Out() << tarn->Err();
+    ASSERT_TRUE(Next(std::string("local z = 0\n"
+                                 "function Init(kept)\n"
+                                 "  local expected = ") +
+                         numbers + R"(
+  local same = 1 / kept.zero == -1 / 0
+  for key, value in pairs(expected) do same = same and kept[key] == value end
+  for key in pairs(kept) do same = same and expected[key] ~= nil end
+  Tarn.Debug('exact ' .. tostring(same) .. ' in ' .. os.setlocale())
+end
+)" + quietLoop,
+                     "exact true in de_DE.UTF-8"))
+        << tarn->Out() << tarn->Err();
+    EXPECT_EQ(tarn->Err(), "");
 }
 
 }  // namespace
