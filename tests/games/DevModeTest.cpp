@@ -307,10 +307,11 @@ constexpr const char* quietLoop = "function Update() Tarn.Graphics:Sleep(0.005) 
 // the size limit is refused with its reason, and the game restarts without it.
 TEST_F(ReloadingTest, SharedTablesArriveOnceAndTooMuchIsRefused)
 {
-    ASSERT_TRUE(Start(std::string("function Init() Tarn.Debug('first') end\n"
-                                  "function Reloading() local t = {} for i = 1, 40 do t = { t, t } end return t end\n") +
-                          quietLoop,
-                      "first"))
+    ASSERT_TRUE(
+        Start(std::string("function Init() Tarn.Debug('first') end\n"
+                          "function Reloading() local t = {} for i = 1, 40 do t = { t, t } end return t end\n") +
+                  quietLoop,
+              "first"))
         << tarn->Err();
     ASSERT_TRUE(Next(std::string(R"(
 function Init(kept)
@@ -326,8 +327,8 @@ end
 )") + quietLoop,
                      "second 41 true"))
         << tarn->Out() << tarn->Err();
-    ASSERT_TRUE(Next(std::string("function Init(kept) Tarn.Debug('third ' .. tostring(kept)) end\n") + quietLoop,
-                     "third nil"))
+    ASSERT_TRUE(
+        Next(std::string("function Init(kept) Tarn.Debug('third ' .. tostring(kept)) end\n") + quietLoop, "third nil"))
         << tarn->Out() << tarn->Err();
     EXPECT_EQ(tarn->Err(), "warning: Reloading failed, the game starts afresh: the data is larger than 64 MB and "
                            "cannot be kept\n");
@@ -368,6 +369,62 @@ end
                      "exact true in de_DE.UTF-8"))
         << tarn->Out() << tarn->Err();
     EXPECT_EQ(tarn->Err(), "");
+}
+
+// Two links to the game's own folder, and one to its parent: developer mode
+// starts at once, and one save is one reload.
+TEST_F(ReloadingTest, LinksToTheGamesFolderAreFollowedOnce)
+{
+    for (const auto& [link, target] :
+         {std::pair<const char*, const char*>{"a", "."}, {"b", "."}, {"levels/up", ".."}}) {
+        fs::create_directories((game.Path() / link).parent_path());
+        fs::create_directory_symlink(target, game.Path() / link);
+    }
+    ASSERT_TRUE(Start(std::string("function Init() Tarn.Debug('first') end\n") + quietLoop, "first")) << tarn->Err();
+    ASSERT_TRUE(Next("function Init() Tarn.Debug('second') end\n"
+                     "function Update() Tarn.Graphics:Close() end function Draw() end\n",
+                     "second"))
+        << tarn->Out() << tarn->Err();
+    EXPECT_EQ(tarn->Wait(patience), 0) << tarn->Err();
+    EXPECT_EQ(tarn->Out(), "first\nsecond\n");
+    EXPECT_EQ(tarn->Err(), "");
+}
+
+// With the system's limit of watches reached, one warning names the limit;
+// once folders are removed, their watches serve new ones. The limit is set
+// small in a user namespace of the test's own, which leaves the machine's alone.
+TEST_F(ReloadingTest, TheSystemsWatchLimitIsNamedOnceAndWatchesComeBack)
+{
+    TempFolder scratch;
+    const auto addFolders = [&](const std::string& name, int count) {
+        for (int i = 0; i < count; ++i) scratch.Write(name + "/" + std::to_string(i) + "/level.txt", "1");
+        fs::rename(scratch.Path() / name, game.Path() / name);
+    };
+    const std::string limited = "echo 8 > /proc/sys/user/max_inotify_watches && exec \"$0\" \"$@\"";
+    game.Write("main.lua", std::string("Tarn.Debug('started') function Init() end\n") + quietLoop);
+    tarn = std::make_unique<LiveProcess>("/usr/bin/unshare",
+                                         std::vector<std::string>{"--user", "--map-root-user", "sh", "-c", limited,
+                                                                  TARN_BINARY, "--dev", "--frames", "1000000"},
+                                         game.Path().string());
+    ASSERT_TRUE(Printed("started")) << tarn->Err();
+    const std::string warning = "warning: live reload: the system's limit of 8 inotify watches is reached (sysctl "
+                                "fs.inotify.max_user_watches): ./many/";
+    addFolders("many", 12);
+    ASSERT_TRUE(
+        tarn->WaitForError([&](const std::string& err) { return err.find(warning) != std::string::npos; }, patience))
+        << tarn->Err();
+    // The files of the folders it could watch restart the game; the rest is not seen.
+    const auto started = [&](std::size_t times) {
+        return tarn->WaitForOutput([&](const std::string& out) { return Count(out, "started\n") >= times; }, patience);
+    };
+    ASSERT_TRUE(started(2)) << tarn->Out() << tarn->Err();
+    addFolders("more", 4);
+    fs::remove_all(game.Path() / "many");
+    fs::remove_all(game.Path() / "more");
+    const std::size_t before = Count(tarn->Out(), "started\n");
+    game.Write("late/level.txt", "1");
+    EXPECT_TRUE(started(before + 1)) << tarn->Out() << tarn->Err();
+    EXPECT_EQ(Count(tarn->Err(), "warning: "), 1u) << tarn->Err();
 }
 
 }  // namespace

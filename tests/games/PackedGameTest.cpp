@@ -306,13 +306,14 @@ TEST_F(FusedGameTest, RefusesWhatCannotMakeAGame)
 // through TARN_TEST_OPTIONS, which holds every option for testing it.
 TEST_F(FusedGameTest, PlayersWordsNeverWriteFilesTestOptionsDo)
 {
-    folder.Write("game.pak", ArchiveBuilder()
-                                 .Add("main.lua", "function Init() Tarn.Debug(#arg .. ' ' .. table.concat(arg, ',')) end\n"
-                                                  "local frame = 0\n"
-                                                  "function Update() frame = frame + 1\n"
-                                                  "  if frame == 3 then Tarn.Graphics:Close() end end\n"
-                                                  "function Draw() end\n")
-                                 .Build());
+    folder.Write("game.pak",
+                 ArchiveBuilder()
+                     .Add("main.lua", "function Init() Tarn.Debug(#arg .. ' ' .. table.concat(arg, ',')) end\n"
+                                      "local frame = 0\n"
+                                      "function Update() frame = frame + 1\n"
+                                      "  if frame == 3 then Tarn.Graphics:Close() end end\n"
+                                      "function Draw() end\n")
+                     .Build());
     ASSERT_EQ(Fuse({"fuse", "game.pak", "-o", "mygame"}).exitCode, 0);
     const std::string program = (folder.Path() / "mygame").string();
     const std::string notes = "the player's notes\n";
@@ -336,9 +337,9 @@ TEST_F(FusedGameTest, PlayersWordsNeverWriteFilesTestOptionsDo)
     }
 
     // The test form: options from the environment, the game's words from the command line.
-    const TarnResult tested =
-        RunProgram(program, {"--seed"}, folder.Path().string(),
-                   {{"TARN_TEST_OPTIONS", " --frames 2\t--fixed-dt 0.02 --screenshot shot.png  --record played.input "}});
+    const TarnResult tested = RunProgram(
+        program, {"--seed"}, folder.Path().string(),
+        {{"TARN_TEST_OPTIONS", " --frames 2\t--fixed-dt 0.02 --screenshot shot.png  --record played.input "}});
     EXPECT_EQ(tested.exitCode, 0) << tested.err;
     EXPECT_EQ(tested.out, "1 --seed\n");
     EXPECT_EQ(ReadWholeFile((folder.Path() / "shot.png").string()).substr(1, 3), "PNG");

@@ -317,7 +317,8 @@ TEST_F(KeptDataTest, SharedTablesArriveShared)
          "(function() local n = 0 while v do if v[1] ~= v[2] then return false end v, n = v[1], n + 1 end "
          "return n == 41 end)()"},
         {"(function() local t = { name = 'root' } t.self = t return t end)()", "v.self == v and v.name == 'root'"},
-        {"(function() local root = { kids = {} } for i = 1, 3 do root.kids[i] = { parent = root } end return root end)()",
+        {"(function() local root = { kids = {} } for i = 1, 3 do root.kids[i] = { parent = root } end return root "
+         "end)()",
          "v.kids[3].parent == v and v.kids[1].parent == v and v.kids[1] ~= v.kids[2]"},
         {"(function() local k = { 'key' } return { [k] = k, other = { k } } end)()",
          "(function() local k = next(v, nil) if type(k) ~= 'table' then k = next(v, k) end "
@@ -336,19 +337,24 @@ TEST_F(KeptDataTest, DamagedFormsAreRefused)
 {
     Load("function Init(v) end");
     const std::string damaged[] = {
-        "",                                  // nothing
-        "x",                                 // no such tag
-        std::string("d\0\0\0", 4),           // a number cut short
-        "s\x05" "abc",                       // a string longer than what is left
-        "s\xff\xff\xff\xff\xff\x01",          // a count wider than any form
-        "{",                                 // a table never closed
-        "{t",                                // a key without its value
-        "{nt}",                              // a nil key
+        "",                                           // nothing
+        "x",                                          // no such tag
+        std::string("d\0\0\0", 4),                    // a number cut short
+        "s\005abc",                                   // a string longer than what is left
+        "s\xff\xff\xff\xff\xff\x01",                  // a count wider than any form
+        "{",                                          // a table never closed
+        "{t",                                         // a key without its value
+        "{nt}",                                       // a nil key
         std::string("{d\0\0\0\0\0\0\xf8\x7ft}", 12),  // a NaN key
-        "@\x01",                             // no table made yet
-        "{@\x02t}",                          // a table not made yet
-        "nn",                                // bytes after the value
-        std::string(101, '{') + std::string(101, '}'),  // too deep
+        "@\x01",                                      // no table made yet
+        "{@\x02t}",                                   // a table not made yet
+        "nn",                                         // bytes after the value
+        // 101 tables, each the value of `true` in the one before: too deep
+        [] {
+            std::string form;
+            for (int i = 1; i < 101; ++i) form += "{t";
+            return form + "{}" + std::string(100, '}');
+        }(),
     };
     for (const std::string& form : damaged) {
         ::testing::internal::CaptureStderr();
