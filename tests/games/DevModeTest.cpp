@@ -191,6 +191,52 @@ TEST(DevModeTest, ErrorViewKeepsALongMessageInsideTheWindow)
     }
 }
 
+// However long the message, the view lays out and draws a screenful at
+// once; the standard error stream has the whole text.
+TEST(DevModeTest, ErrorViewShowsAHugeMessageAtOnce)
+{
+    const struct {
+        const char* shape;
+        const char* message;  // Lua, 300,000 characters
+    } messages[] = {
+        {"words", "string.rep('word ', 60000)"},
+        {"lines", "string.rep('line\\n', 60000)"},
+        {"one word", "string.rep('x', 300000)"},
+        {"long lines", "string.rep(string.rep('y ', 499) .. '\\n', 300)"},
+    };
+    for (const auto& m : messages) {
+        TempFolder game;
+        game.Write("main.lua", std::string("function Init() error(") + m.message +
+                                   ", 0) end\nfunction Update() end\nfunction Draw() end\n");
+        const TarnResult r = RunTarn({"--dev", "--frames", "3", "--screenshot", "shot.png"}, game.Path().string());
+        ASSERT_EQ(r.exitCode, 0) << m.shape << ": " << r.err.substr(0, 200);
+        EXPECT_GE(r.err.size(), 300000u) << m.shape;
+        const Screenshot shot = ReadPng((game.Path() / "shot.png").string());
+        ASSERT_EQ(shot.height, 600) << m.shape;
+        // Text from below the band down to the bottom of the window.
+        for (const int top : {52, 560}) {
+            int white = 0;
+            for (int y = top; y < top + 30; ++y)
+                for (int x = 0; x < shot.width; ++x) white += shot.At(x, y)[0] > 150 && shot.At(x, y)[2] > 150;
+            EXPECT_GT(white, 50) << m.shape << " at " << top;
+        }
+    }
+}
+
+// A message may name any line of a script, the largest int included.
+TEST(DevModeTest, ErrorViewTakesAnyLineNumber)
+{
+    TempFolder game;
+    game.Write("main.lua", "function Init()\n  error(os.getenv('MESSAGE'), 0)\nend\nfunction Update() end\n"
+                           "function Draw() end\n");
+    for (const char* message : {"main.lua:2147483647: the largest line", "main.lua:2147483646: one below",
+                                "main.lua:2147483648: past it", "main.lua:0: none", "main.lua:2: the script's"}) {
+        const TarnResult r = RunTarn({"--dev", "--frames", "2"}, game.Path().string(), {{"MESSAGE", message}});
+        EXPECT_EQ(r.exitCode, 0) << message << "\n" << r.err;
+        EXPECT_NE(r.err.find(std::string(message) + "\n"), std::string::npos) << message << "\n" << r.err;
+    }
+}
+
 TEST(DevModeTest, NamesAMissingCallbackAndWarnsOnce)
 {
     TempFolder game;
