@@ -105,7 +105,7 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
     const float sy = scale[5];
     // Unscaled glyphs show one texel per pixel.
     UseTexture(font, font.IsSmooth() && !(shortcuts && sx == 1 && sy == 1 && CentresAreExact(SizeOf(font))));
-    vertices.reserve(vertices.size() + text.size() * 4);
+    VertexBatch::MakeRoom(vertices, text.size() * 4);
     TextCursor cursor(text, font);
     for (const wchar_t c : text) {
         const Glyph& g = font.GetGlyph(static_cast<unsigned>(c));
