@@ -15,7 +15,8 @@ packages=(
   libluajit-5.1-dev liblua5.1-0-dev libsfml-dev libstb-dev libgl-dev libglu1-mesa-dev libx11-dev libopenal-dev
   libgl1-mesa-dri fonts-dejavu-core binutils xvfb xauth
 )
-# The tests, sanitizers, fuzzers, benchmarks, formatting and package checks.
+# The tests, sanitizers, fuzzers, benchmarks, formatting and package checks
+# (locales: the locale sources a test builds a decimal-comma locale from).
 for flag in "$@"; do
   case "$flag" in
     --tests | --web) ;;
@@ -26,7 +27,7 @@ if [[ " $* " == *" --tests "* ]]; then
   packages+=(
     clang clang-format-14 git python3
     libgtest-dev libgmock-dev libbenchmark-dev libphysfs-dev libclang-rt-14-dev
-    xdotool mesa-utils dpkg-dev sox
+    xdotool mesa-utils dpkg-dev sox locales
   )
 fi
 # Emscripten brings its own clang, lld and binaryen and Debian's node modules

@@ -4,8 +4,8 @@
 # runs every test that goes through Lua once more on the other Lua runtime,
 # builds and checks the Debian package, runs the path-finding tests under
 # ThreadSanitizer, then fuzzes the archive reader, the image decoder, the
-# font baker, the gamepad mapping parser, the sound decoder, text layout
-# and bitmap fonts cut from pictures.
+# font baker, the gamepad mapping parser, the sound decoder, text layout,
+# bitmap fonts cut from pictures and the developer-mode hand-over of kept data.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -101,9 +101,10 @@ else
 fi
 
 # The archive reader, the image decoder, the font baker, the gamepad mapping
-# parser, the sound decoder, text layout and bitmap fonts cut from pictures
-# take arbitrary bytes under libFuzzer (a minute, half a minute, half a
-# minute, 20 seconds, half a minute, half a minute, 20 seconds).
+# parser, the sound decoder, text layout, bitmap fonts cut from pictures and
+# the developer-mode hand-over take arbitrary bytes under libFuzzer (a minute,
+# half a minute, half a minute, 20 seconds, half a minute, half a minute,
+# 20 seconds, 20 seconds).
 # fuzz TARGET SEEDS SECONDS
 fuzz() {
   echo "== fuzzing with $1"
@@ -132,6 +133,7 @@ fuzz mapping_fuzzer tests/fuzz/mapping-seeds "${TARN_MAPPING_FUZZ_SECONDS:-20}"
 fuzz sound_fuzzer tests/fuzz/sound-seeds "${TARN_SOUND_FUZZ_SECONDS:-30}"
 fuzz text_fuzzer tests/fuzz/text-seeds "${TARN_TEXT_FUZZ_SECONDS:-30}"
 fuzz strip_fuzzer tests/fuzz/strip-seeds "${TARN_STRIP_FUZZ_SECONDS:-20}"
+fuzz kept_data_fuzzer tests/fuzz/kept-seeds "${TARN_KEPT_FUZZ_SECONDS:-20}"
 
 # The web build: Emscripten and Chromium from Debian's packages, the pure
 # layers and the script layer in WebAssembly, run in node and in headless

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 
 namespace Tarn {
@@ -548,9 +549,10 @@ void Graphics::DrawPolygon(bool filled, std::span<const double> coordinates)
 
 void Graphics::SetLineWidth(float width)
 {
-    if (!(width > 0) || !std::isfinite(width))
-        throw std::invalid_argument("SetLineWidth: the width must be a positive number");
-    lineWidth = width;
+    if (!(width > 0)) throw std::invalid_argument("SetLineWidth: the width must be a positive number");
+    // A width past the float range (1e300, math.huge) is the widest there
+    // is: OpenGL draws any width past the driver's widest at that.
+    lineWidth = std::min(width, std::numeric_limits<float>::max());
 }
 
 void Graphics::SetVSync(bool enabled) { window->SetVerticalSync(enabled); }

@@ -103,7 +103,8 @@ public:
     void DrawPolygon(bool filled, std::span<const double> coordinates);
     // The width of lines and outlines drawn by the next draw call (part of
     // the one-shot draw state); a width that is not a positive number throws
-    // std::invalid_argument.
+    // std::invalid_argument. Infinity, or a width past the driver's widest,
+    // draws at the driver's widest.
     void SetLineWidth(float width);
     // Whether presenting a frame waits for the display's refresh (off at start).
     void SetVSync(bool enabled);

@@ -106,7 +106,7 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
     // Unscaled glyphs show one texel per pixel. Every page of a font has the size of its first.
     const bool smooth = font.IsSmooth() && !(shortcuts && sx == 1 && sy == 1 && CentresAreExact(SizeOf(font)));
     UseTexture(font, smooth);
-    vertices.reserve(vertices.size() + text.size() * 4);
+    VertexBatch::MakeRoom(vertices, text.size() * 4);
     TextCursor cursor(text, font.GetLayout());
     for (const wchar_t c : text) {
         const Glyph* g = font.PlaceGlyph(static_cast<char32_t>(c));

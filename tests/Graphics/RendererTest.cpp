@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <climits>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -284,6 +285,40 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
     frame();
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(measured, 0);
+}
+
+// The first busy frame grows the vertex lists a few times, not once per
+// call: 4,000 lines of text and a 40 KB text box in one frame cost a handful
+// of allocations, so their time stays linear in what they draw.
+TEST_F(GraphicsTest, ABusyFrameOfTextGrowsItsBatchGeometrically)
+{
+    if (!AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    const std::string line = "Forty characters of text in one line....";
+    std::string box;
+    while (box.size() < 40000) box += "word wrapped into a box of many lines ";
+    const struct {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+    } frames[] = {
+        {"DrawText",
+         [&](Graphics& g) {
+             for (int i = 0; i < 4000; ++i) g.DrawText(line, 0, i % 600, 0);
+         }},
+        {"DrawTextBox", [&](Graphics& g) { g.DrawTextBox(box, 0, 0, 300, "center", 0); }},
+    };
+    for (const auto& frame : frames) {
+        // Lists that start empty; whatever the first use of the font allocates is done.
+        Graphics fresh(&window);
+        fresh.DrawText("x", 0, 0, 0);
+        fresh.DrawTextBox("x", 0, 0, 100, "left", 0);
+        fresh.EndFrame();
+        NewFrame();
+        AllocationCounter counter;
+        frame.draw(fresh);
+        fresh.EndFrame();
+        EXPECT_LT(counter.Count(), 64) << frame.name;
+        NewFrame();
+    }
 }
 
 TEST_F(GraphicsTest, HandlesAreNeverReused)
