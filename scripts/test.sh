@@ -4,7 +4,9 @@
 # runs every test that goes through Lua once more on the other Lua runtime,
 # builds and checks the Debian package, runs the path-finding tests under
 # ThreadSanitizer, then fuzzes the archive reader, the image decoder, the
-# font baker, the gamepad mapping parser and the sound decoder.
+# font baker, the gamepad mapping parser, the sound decoder, text layout,
+# bitmap fonts cut from pictures and the developer-mode hand-over of kept
+# data, and builds the web build and runs its tests in node and Chromium.
 # Each of those is one step; the command ends with one "steps: N passed,
 # N failed" line, and exits non-zero on any failure.
 set -uo pipefail
@@ -95,6 +97,16 @@ fuzz() {
   return "$status"
 }
 
+# The web build: Emscripten and Chromium from Debian's packages, the pure
+# layers and the script layer in WebAssembly, run in node and in headless
+# Chromium through our own driver (tests/web, docs/web.md).
+web() {
+  bash scripts/setup.sh --web || return 1
+  bash scripts/build.sh build-web -DCMAKE_TOOLCHAIN_FILE=cmake/WebToolchain.cmake -DTARN_WARNINGS_AS_ERRORS=ON \
+    -DTARN_PACK_PROGRAM="$PWD/build/tarn-pack" || return 1
+  suite build-web
+}
+
 step "tests of build" suite build
 step "tests of build-asan without a display" suite build-asan -LE display
 step "tests of build-asan with a display" asan_display_suite
@@ -105,13 +117,18 @@ step "layers" layers
 step "Debian package" package
 step "path finding under ThreadSanitizer" tsan
 # The archive reader, the image decoder, the font baker, the gamepad mapping
-# parser and the sound decoder (a minute, half a minute, half a minute, 20
-# seconds, half a minute).
+# parser, the sound decoder, text layout, bitmap fonts cut from pictures and
+# the developer-mode hand-over (a minute, half a minute, half a minute, 20
+# seconds, half a minute, half a minute, 20 seconds, 20 seconds).
 step "fuzzing with archive_fuzzer" fuzz archive_fuzzer tests/fuzz/seeds "${TARN_FUZZ_SECONDS:-60}"
 step "fuzzing with image_fuzzer" fuzz image_fuzzer tests/fuzz/image-seeds "${TARN_IMAGE_FUZZ_SECONDS:-30}"
 step "fuzzing with font_fuzzer" fuzz font_fuzzer tests/fuzz/font-seeds "${TARN_FONT_FUZZ_SECONDS:-30}"
 step "fuzzing with mapping_fuzzer" fuzz mapping_fuzzer tests/fuzz/mapping-seeds "${TARN_MAPPING_FUZZ_SECONDS:-20}"
 step "fuzzing with sound_fuzzer" fuzz sound_fuzzer tests/fuzz/sound-seeds "${TARN_SOUND_FUZZ_SECONDS:-30}"
+step "fuzzing with text_fuzzer" fuzz text_fuzzer tests/fuzz/text-seeds "${TARN_TEXT_FUZZ_SECONDS:-30}"
+step "fuzzing with strip_fuzzer" fuzz strip_fuzzer tests/fuzz/strip-seeds "${TARN_STRIP_FUZZ_SECONDS:-20}"
+step "fuzzing with kept_data_fuzzer" fuzz kept_data_fuzzer tests/fuzz/kept-seeds "${TARN_KEPT_FUZZ_SECONDS:-20}"
+step "tests of build-web" web
 
 for name in "${failures[@]}"; do echo "failed: $name"; done
 echo "steps: $passed passed, $failed failed"

@@ -111,6 +111,9 @@ void Graphics::Register(lua_State* L)
         Bind<&Graphics::SetLineWidth>("SetLineWidth"),
         Bind<&Graphics::SetVSync>("SetVSync"),
         Bind<&Graphics::GetStats>("GetStats"),
+        // Bitmap fonts and kerning.
+        Bind<&Graphics::LoadImageFont>("LoadImageFont"),
+        Bind<&Graphics::SetFontKerning>("SetFontKerning"),
     };
     Binding::PublishModule(L, "Graphics", *this, methods);
 }

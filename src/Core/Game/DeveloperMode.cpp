@@ -27,13 +27,26 @@ DeveloperMode::DeveloperMode(std::span<IScriptModule* const> modules, Graphics& 
       watcher({options.recordFile, options.screenshot})
 {
     Warnings::Enable(true);
-    if (!watcher.Problem().empty()) std::cerr << "warning: live reload: " << watcher.Problem() << std::endl;
+    ReportProblems();
+}
+
+void DeveloperMode::ReportProblems()
+{
+    for (const std::string& problem : watcher.TakeProblems())
+        std::cerr << "warning: live reload: " << problem << std::endl;
+}
+
+std::vector<std::string> DeveloperMode::SettledChanges()
+{
+    std::vector<std::string> changes = watcher.SettledChanges();
+    ReportProblems();
+    return changes;
 }
 
 bool DeveloperMode::RestartWanted()
 {
     bool restart = false;
-    for (const std::string& path : watcher.SettledChanges()) {
+    for (const std::string& path : SettledChanges()) {
         const auto names = [&path](const std::string& loaded) { return GameWatcher::NormalPath(loaded) == path; };
         // Every module is asked: one file may be an image and a sound at once.
         bool reloaded = false;
@@ -45,7 +58,7 @@ bool DeveloperMode::RestartWanted()
 
 bool DeveloperMode::ShowFailure(FrameLoop& frames, const std::string& message)
 {
-    return ShowDeveloperErrorView(frames, message, [this] { return !watcher.SettledChanges().empty(); });
+    return ShowDeveloperErrorView(frames, message, [this] { return !SettledChanges().empty(); });
 }
 
 void DeveloperMode::FrameStarted()

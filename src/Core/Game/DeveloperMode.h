@@ -15,6 +15,8 @@
 
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace Tarn {
 
@@ -45,6 +47,11 @@ public:
     void DrawOverlay() override;
 
 private:
+    // The watcher's settled changes; its troubles go to std::cerr as warnings.
+    std::vector<std::string> SettledChanges();
+    // Each of the watcher's troubles, once, as a warning on std::cerr.
+    void ReportProblems();
+
     std::span<IScriptModule* const> modules;
     Graphics& graphics;
     const Input& input;

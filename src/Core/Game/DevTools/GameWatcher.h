@@ -26,8 +26,9 @@ public:
     // "a/b.png"), as SettledChanges names it.
     static std::string NormalPath(const std::string& path);
 
-    // Empty while watching works.
-    const std::string& Problem() const { return watcher.Problem(); }
+    // What went wrong with the watch since the last call, each kind of
+    // trouble once; empty while watching works.
+    std::vector<std::string> TakeProblems() { return watcher.TakeProblems(); }
 
 private:
     void WatchArchives();
