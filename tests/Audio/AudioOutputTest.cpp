@@ -2,6 +2,10 @@
 // mixed output into a file instead of a sound card, and each case measures
 // that recording. The backend mixes in real time, so every case plays for
 // about a second; the levels are RMS over the steady part of each sound.
+// Where a case compares the recording with when it acted, it reads the
+// mixer's own clock, the recording's length so far: a busy machine may hold
+// the mixer back while the wall clock runs on, and what is heard follows
+// the mixer.
 
 #include "Audio.h"
 #include "Support/SoundFiles.h"
@@ -61,7 +65,42 @@ protected:
     std::vector<float> Finish()
     {
         audio.reset();
-        return ReadRecording(recording);
+        std::vector<float> samples = ReadRecording(recording);
+        headerBytes = static_cast<double>(std::filesystem::file_size(recording)) - 4.0 * samples.size();
+        return samples;
+    }
+
+    // The mixer's clock while the device is open: the bytes of mono float
+    // samples it has written (its header, and a few milliseconds its writer
+    // still buffers, aside), in seconds.
+    double MixerClock() const
+    {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(recording, error);
+        return error ? 0 : static_cast<double>(bytes) / 4 / recordingRate;
+    }
+
+    // Where a reading of the mixer's clock lies in the finished recording.
+    double RecordedAt(double mixerClock) const { return mixerClock - headerBytes / 4 / recordingRate; }
+
+    // Lets the mixer play on for that many seconds of its own clock.
+    void PlayOn(double seconds) const
+    {
+        const double until = MixerClock() + seconds;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (MixerClock() < until && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_GE(MixerClock(), until) << "the mixer stood still";
+    }
+
+    // Waits until the music is heard: its offset moves once the mixer has
+    // mixed some of it, which a busy machine may delay.
+    void WaitForMusic() const
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (audio->GetMusicOffset() <= 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GT(audio->GetMusicOffset(), 0) << "the music never began";
     }
 
     int LoadTone(const std::string& name, double seconds)
@@ -72,6 +111,7 @@ protected:
     TempFolder files;
     std::filesystem::path recording;
     std::optional<Tarn::Audio> audio;
+    double headerBytes = 0;
 };
 
 TEST_F(AudioOutputTest, SoundVolumeSetsTheGainOfVoicesStartedLater)
@@ -148,9 +188,11 @@ TEST_F(AudioOutputTest, LoopingMusicPlaysOnAndTakesItsVolumeAtOnce)
     const auto track = files.Path() / "loop.ogg";
     WriteTone(track, 0.3, 0.5);
     audio->PlayMusic(track.string(), true);
-    const double loudFor = Pause(0.8);
+    WaitForMusic();
+    PlayOn(0.8);
+    const double changedAt = MixerClock();
     audio->SetMusicVolume(20);
-    Pause(0.6);
+    PlayOn(0.6);
 
     const auto samples = Finish();
     const auto bursts = FindBursts(samples);
@@ -166,34 +208,39 @@ TEST_F(AudioOutputTest, LoopingMusicPlaysOnAndTakesItsVolumeAtOnce)
     // search starts past the burst's first window, which may be partly silent.)
     double change = music.start + 0.05;
     while (change < music.end && Level(samples, change, change + 0.01) > (loud + quiet) / 2) change += 0.01;
-    EXPECT_NEAR(change - music.start, loudFor, 0.1);
+    EXPECT_NEAR(change, RecordedAt(changedAt), 0.1);
 }
 
 TEST_F(AudioOutputTest, MusicEndsUnlessItLoopsAndAMissingTrackLeavesSilence)
 {
     const auto track = files.Path() / "once.flac";
-    WriteTone(track, 0.5, 0.5);
-    const auto started = Clock::now();
+    WriteTone(track, 1, 0.5);
     audio->PlayMusic(track.string(), false);
-    Pause(0.2);
+    WaitForMusic();
+    PlayOn(0.2);
     const float early = audio->GetMusicOffset();
-    const double earlyElapsed = SecondsSince(started);
-    Pause(0.2);
+    const double earlyAt = MixerClock();
+    PlayOn(0.2);
     const float later = audio->GetMusicOffset();
-    const double laterElapsed = SecondsSince(started);
-    EXPECT_NEAR(audio->GetMusicDuration(), 0.5, 0.001);
-    Pause(0.6);
+    const double laterAt = MixerClock();
+    EXPECT_NEAR(audio->GetMusicDuration(), 1, 0.001);
+    // Past the track's end, and then some silence.
+    PlayOn(1 - later + 0.3);
     audio->PlayMusic(files.Write("long.wav", ToneWav(2, 0.5)).string(), true);
-    const double replacedAfter = Pause(0.3);
+    WaitForMusic();
+    PlayOn(0.3);
+    const double replacedAt = MixerClock();
     audio->PlayMusic((files.Path() / "missing.ogg").string(), true);
-    Pause(0.6);
+    PlayOn(0.6);
 
-    EXPECT_NEAR(early, earlyElapsed, 0.1);
-    EXPECT_NEAR(later - early, laterElapsed - earlyElapsed, 0.1);
     const auto bursts = FindBursts(Finish());
     ASSERT_EQ(bursts.size(), 2u);
-    EXPECT_NEAR(bursts[0].end - bursts[0].start, 0.5, 0.05);
-    EXPECT_NEAR(bursts[1].end - bursts[1].start, replacedAfter, 0.1);
+    EXPECT_NEAR(bursts[0].end - bursts[0].start, 1, 0.05);
+    // The offset is how much of the track has been heard.
+    EXPECT_NEAR(early, RecordedAt(earlyAt) - bursts[0].start, 0.1);
+    EXPECT_NEAR(later, RecordedAt(laterAt) - bursts[0].start, 0.1);
+    // The looping track plays on until a missing one leaves silence.
+    EXPECT_NEAR(bursts[1].end, RecordedAt(replacedAt), 0.1);
 }
 
 // The frequency of a sine over [from, to) seconds, from its zero crossings.
@@ -243,16 +290,19 @@ TEST_F(AudioOutputTest, PausedMusicIsSilentAndPlaysOnWhereItStopped)
     const auto track = files.Path() / "song.ogg";
     WriteTone(track, 0.8, 0.5);
     audio->PlayMusic(track.string(), false);
-    const double before = Pause(0.3);
+    WaitForMusic();
+    PlayOn(0.3);
+    const double pausedAt = MixerClock();
     audio->PauseMusic();
-    const double paused = Pause(0.4);
+    PlayOn(0.4);
+    const double resumedAt = MixerClock();
     audio->ResumeMusic();
-    Pause(0.9);
+    PlayOn(0.9);
 
     const auto bursts = FindBursts(Finish());
     ASSERT_EQ(bursts.size(), 2u);
-    EXPECT_NEAR(bursts[0].end - bursts[0].start, before, 0.06);
-    EXPECT_NEAR(bursts[1].start - bursts[0].end, paused, 0.06);
+    EXPECT_NEAR(bursts[0].end, RecordedAt(pausedAt), 0.06);
+    EXPECT_NEAR(bursts[1].start, RecordedAt(resumedAt), 0.06);
     // Together, the whole track once: nothing skipped, nothing played twice.
     EXPECT_NEAR((bursts[0].end - bursts[0].start) + (bursts[1].end - bursts[1].start), 0.8, 0.05);
     EXPECT_NEAR(bursts[1].rms, fullLevel, 0.02);
