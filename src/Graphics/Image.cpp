@@ -40,6 +40,7 @@ void Image::Share(const std::uint8_t* pixels)
 
 bool Image::LoadFromMemory(const std::uint8_t* data, int size)
 {
+    ForgetPixels();
     const DecodedPicture picture(data, size, LargestTextureSide());
     if (!picture.IsValid()) {
         std::cerr << picture.GetFailureReason() << std::endl;
@@ -55,6 +56,7 @@ bool Image::LoadFromMemory(const std::uint8_t* data, int size)
 
 bool Image::Create(int width, int height)
 {
+    ForgetPixels();
     const int largest = LargestTextureSide();
     if (width <= 0 || height <= 0 || width > largest || height > largest) return false;
     if (!Upload(width, height, nullptr, TexelFormat::Rgba, true)) {
@@ -71,6 +73,26 @@ void Image::SetPixel(int x, int y, const Color& color)
 {
     Texture::SetPixel(x, y, color);
     if (sharedCopy) atlas->SetPixel(*sharedCopy, x, y, color);
+    if (readCopyValid && x >= 0 && y >= 0 && x < GetTextureWidth() && y < GetTextureHeight()) {
+        std::uint8_t* texel = &readCopy[(static_cast<std::size_t>(y) * GetTextureWidth() + x) * 4];
+        texel[0] = color.r;
+        texel[1] = color.g;
+        texel[2] = color.b;
+        texel[3] = color.a;
+    }
 }
+
+Color Image::GetPixel(int x, int y) const
+{
+    if (!readCopyValid) {
+        ReadTexels(readCopy);
+        readCopyValid = true;
+    }
+    if (readCopy.empty()) return {0, 0, 0, 0};
+    const std::uint8_t* texel = &readCopy[(static_cast<std::size_t>(y) * GetTextureWidth() + x) * 4];
+    return {texel[0], texel[1], texel[2], texel[3]};
+}
+
+void Image::ForgetPixels() { readCopyValid = false; }
 
 }  // namespace Tarn

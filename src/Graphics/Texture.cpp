@@ -171,6 +171,16 @@ void Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, const std
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, blockWidth, blockHeight, TransferFormat(format), GL_UNSIGNED_BYTE, texels);
 }
 
+void Texture::ReadTexels(std::vector<std::uint8_t>& texels) const
+{
+    texels.clear();
+    if (!hasStorage) return;
+    texels.resize(static_cast<std::size_t>(textureWidth) * textureHeight * 4);
+    BindingGuard binding(*this);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+}
+
 void Texture::SetRepeat() const
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

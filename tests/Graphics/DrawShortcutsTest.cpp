@@ -6,8 +6,6 @@
 #include "Support/GLContext.h"
 #include "Support/TempFolder.h"
 
-#include <GL/gl.h>
-
 #include <list>
 #include <vector>
 
@@ -31,14 +29,6 @@ protected:
                 g.SetImagePixel(image, x, y);
             }
         return image;
-    }
-
-    std::vector<std::uint8_t> ReadWindow() const
-    {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(window.GetWidth()) * window.GetHeight() * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, window.GetWidth(), window.GetHeight(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
     }
 
     // A busy frame: images of many sizes, smooth and sharp, loaded and

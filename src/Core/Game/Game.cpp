@@ -70,7 +70,11 @@ RunResult Game::Play()
         EndScript();
         failure = "not enough memory";
     }
-    if (result == RunResult::ScriptFailed) std::cerr << failure << std::endl;
+    if (result == RunResult::ScriptFailed) {
+        std::cerr << failure << std::endl;
+        // The script may have stopped while drawing into an image, scissored or blending otherwise.
+        graphics.EndFrame();
+    }
     if (result == RunResult::ScriptFailed && !options.exitOnError && window.IsOpen()) {
         if (reloader)
             restartWanted = ShowDeveloperErrorView(failure);
