@@ -79,6 +79,16 @@ void Graphics::FlushBatches()
     atlas.ReleaseIdlePages();
 }
 
+void Graphics::BeginFrame()
+{
+    // Left set by Init or by the last frame: what was drawn under it lands first.
+    const bool changed = target != nullptr || scissor || blendMode != BlendMode::Alpha || transforms.Depth() != 0 ||
+                         !transforms.Current().IsIdentity();
+    if (!changed) return;
+    FlushBatches();
+    ResetFrameState();
+}
+
 void Graphics::EndFrame()
 {
     FlushBatches();

@@ -45,10 +45,13 @@ public:
 
     void Register(lua_State* L) override;
 
-    // Draws what is pending and returns to the frame state every frame
-    // starts with (no transform, the window as target, no scissor, alpha
-    // blending); called by the game loop after Draw, and before anything of
-    // the engine's own is drawn over the game.
+    // The frame state every frame starts with: no transform, the window as
+    // target, no scissor, alpha blending. Called by the game loop before
+    // Update.
+    void BeginFrame();
+    // Draws what is pending and returns to the frame state a frame starts
+    // with; called by the game loop after Draw, and before anything of the
+    // engine's own is drawn over the game.
     void EndFrame();
     // The end of a frame in the game loop: draws what is pending, presents
     // it and counts the frame in the stats.

@@ -47,6 +47,7 @@ RunResult Game::Play()
         while (window.IsOpen() && !(restartWanted = reloader && reloader->GameChanged())) {
             input.Update();
             const float dt = inputChannel.Pump(window, framesRun + 1);
+            graphics.BeginFrame();
             Update(options.fixedDt > 0 ? options.fixedDt : dt);
             if (window.IsOpen()) {
                 window.Clear(0, 0, 0);
