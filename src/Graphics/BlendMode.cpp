@@ -24,6 +24,11 @@ std::optional<BlendMode> ParseBlendMode(std::string_view name)
 
 bool CanBlend(BlendMode mode) { return mode != BlendMode::Subtract || GLExtensions::Get().blendEquation != nullptr; }
 
+bool OpaqueStaysExact(BlendMode mode)
+{
+    return mode == BlendMode::Alpha || mode == BlendMode::Premultiplied || mode == BlendMode::Replace;
+}
+
 namespace {
 
 // Source and destination factors for the colour, then for alpha.

@@ -23,6 +23,10 @@ std::optional<BlendMode> ParseBlendMode(std::string_view name);
 // only OpenGL 1.1; Subtract needs the blend equation (OpenGL 1.4).
 bool CanBlend(BlendMode mode);
 
+// Whether an opaque colour drawn in the mode lands exactly as it is, as if
+// nothing were blended (so opaque draws may skip blending).
+bool OpaqueStaysExact(BlendMode mode);
+
 // Sets the blend state of the next draws. intoImage: what is drawn lands in
 // an image, whose alpha channel is kept as the modes mean it (a draw in
 // Alpha mode over a transparent texel leaves the draw's own alpha), where

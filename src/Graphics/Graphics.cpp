@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "DecodedPicture.h"
+#include "FreedMemory.h"
 #include "GLExtensions.h"
 #include "Saturate.h"
 
@@ -49,6 +50,7 @@ Graphics::Graphics(Window* window) : window(window)
 {
     Texture::nonPowerOfTwo = window->HasExtension("GL_ARB_texture_non_power_of_two");
     GLExtensions::LoadForCurrentContext([window](const char* name) { return window->HasExtension(name); });
+    KeepFreedMemoryForReuse();
 }
 
 Graphics::~Graphics()
@@ -109,6 +111,7 @@ void Graphics::ResetFrameState()
     if (blendMode != BlendMode::Alpha) {
         blendMode = BlendMode::Alpha;
         UseBlendMode(blendMode, false);
+        quads.SetOpaqueDrawsExact(true);
     }
 }
 
@@ -761,6 +764,7 @@ void Graphics::UseTarget(Image* image)
     target = nullptr;
     if (image != nullptr && renderTarget.UseTexture(*image)) {
         target = image;
+        image->DrawnInto();
     } else {
         renderTarget.UseWindow(window->GetWidth(), window->GetHeight());
     }
@@ -804,6 +808,7 @@ void Graphics::SetBlendMode(std::string_view name)
     if (*mode == blendMode) return;
     FlushBatches();
     blendMode = *mode;
+    quads.SetOpaqueDrawsExact(OpaqueStaysExact(blendMode));
     // The next batch sets any other mode; batches open with alpha blending
     // but keep the blend equation, which subtraction changed.
     if (blendMode == BlendMode::Alpha) UseBlendMode(blendMode, target != nullptr);

@@ -50,6 +50,7 @@ bool Image::LoadFromMemory(const std::uint8_t* data, int size)
         DropSharedCopy();
         return false;
     }
+    opacity.Reset(GetWidth(), GetHeight(), picture.GetPixels());
     Share(picture.GetPixels());
     return true;
 }
@@ -65,6 +66,7 @@ bool Image::Create(int width, int height)
     }
     // Defined contents: transparent black rather than whatever the driver left.
     ClearStorage();
+    opacity.Reset(GetWidth(), GetHeight(), nullptr);
     Share(nullptr);
     return true;
 }
@@ -73,6 +75,7 @@ void Image::SetPixel(int x, int y, const Color& color)
 {
     Texture::SetPixel(x, y, color);
     if (sharedCopy) atlas->SetPixel(*sharedCopy, x, y, color);
+    if (x >= 0 && y >= 0 && x < GetWidth() && y < GetHeight()) opacity.Set(x, y, color.a);
     if (readCopyValid && x >= 0 && y >= 0 && x < GetTextureWidth() && y < GetTextureHeight()) {
         std::uint8_t* texel = &readCopy[(static_cast<std::size_t>(y) * GetTextureWidth() + x) * 4];
         texel[0] = color.r;
@@ -94,5 +97,11 @@ Color Image::GetPixel(int x, int y) const
 }
 
 void Image::ForgetPixels() { readCopyValid = false; }
+
+void Image::DrawnInto()
+{
+    ForgetPixels();
+    opacity.Forget();
+}
 
 }  // namespace Tarn

@@ -6,6 +6,7 @@
 
 #include "Color.h"
 #include "ImageAtlas.h"
+#include "Opacity.h"
 #include "Texture.h"
 
 #include <cstdint>
@@ -37,6 +38,14 @@ public:
     // The texels changed other than through SetPixel (drawn into): the next
     // read copies them again.
     void ForgetPixels();
+    // Drawn into as a target: the pixels are no longer followed.
+    void DrawnInto();
+    // Every texel a draw can sample is opaque: the picture's own pixels are
+    // (as far as followed), and its storage holds no transparent margin.
+    bool IsOpaque() const
+    {
+        return opacity.IsOpaque() && GetTextureWidth() == GetWidth() && GetTextureHeight() == GetHeight();
+    }
 
     // The copy in a shared page, or null.
     const ImageAtlas::Slot* GetSharedCopy() const { return sharedCopy ? &*sharedCopy : nullptr; }
@@ -52,6 +61,7 @@ private:
     // The texels as last read; its storage is kept for the next read.
     mutable std::vector<std::uint8_t> readCopy;
     mutable bool readCopyValid = false;
+    Opacity opacity;
 };
 
 }  // namespace Tarn

@@ -33,6 +33,7 @@ void QuadRenderer::Begin(Blending blending)
     boundTexture = 0;
     glDisable(GL_CULL_FACE);
     VertexBatch::SetBlending(blending);
+    blendingWanted = blendingOn = blending == Blending::On;
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     VertexBatch::EnableArrays(Texturing::On);
     active = true;
@@ -98,6 +99,18 @@ void QuadRenderer::UseTexture(const Texture& texture, bool smooth)
     boundSmooth = smooth;
 }
 
+void QuadRenderer::UseBlending(bool needed)
+{
+    needed = needed && blendingWanted;
+    if (needed == blendingOn || (!needed && !vertices.empty())) return;
+    Flush();
+    if (needed)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blendingOn = needed;
+}
+
 void QuadRenderer::FlushTexture(const Texture& texture)
 {
     if (boundTexture == texture.GetName()) Flush();
@@ -123,6 +136,7 @@ void QuadRenderer::AddImageQuad(const Image& image, const int corners[8], const 
         MakeFreeQuad(own, corners, source, color, quad);
         UseTexture(image, sampling.smooth);
     }
+    UseBlending(!(shortcuts && opaqueExact && color.a == 255 && image.IsOpaque()));
     vertices.insert(vertices.end(), quad, quad + 4);
 }
 
@@ -134,6 +148,7 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
     // Unscaled glyphs show one texel per pixel.
     const bool unscaled = sx == 1 && sy == 1 && transform.IsTranslation();
     UseTexture(font, font.IsSmooth() && !(shortcuts && unscaled && CentresAreExact(SizeOf(font))));
+    UseBlending(true);
     vertices.reserve(vertices.size() + text.size() * 4);
     TextCursor cursor(text, font);
     for (const wchar_t c : text) {
@@ -186,6 +201,7 @@ void QuadRenderer::DrawParallax(const Texture& texture, int x, int y, int width,
 {
     if (!active) return;
     UseTexture(texture, texture.IsSmooth());
+    UseBlending(true);
     texture.SetRepeat();
     Vertex quad[4];
     MakeParallaxQuad(SizeOf(texture), x, y, width, height, offsetX, offsetY, color, quad);
@@ -207,6 +223,7 @@ void QuadRenderer::DrawTransition(const Texture& texture, int width, int height,
     Flush();
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_BLEND);
+    blendingOn = true;
 }
 
 }  // namespace Tarn

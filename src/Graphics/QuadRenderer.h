@@ -55,8 +55,13 @@ public:
     void ForgetTexture(const Texture& texture);
 
     // Whether quads at one texel per pixel sample the nearest texel whatever
-    // their texture's filter (on by default).
+    // their texture's filter, and opaque images drawn in an opaque colour
+    // skip blending (on by default).
     void UseShortcuts(bool on) { shortcuts = on; }
+    // Whether the blend state of the batch gives an opaque colour over
+    // anything exactly that colour (alpha blending does), so that opaque
+    // draws may skip it; on by default.
+    void SetOpaqueDrawsExact(bool exact) { opaqueExact = exact; }
 
     // The rotation, scale and origin of the next image draws. Without an
     // origin the picture's top-left corner goes to the draw position and it
@@ -79,6 +84,9 @@ private:
     void UseTexture(const Texture& texture, bool smooth);
     // Appends the image's quad at these corners, from its shared copy or its own texture.
     void AddImageQuad(const Image& image, const int corners[8], const Rect& source, Color color);
+    // Blending for the next quads: needed, or not for an opaque one. It is
+    // turned off only at the start of a batch, so skipping it never costs a draw.
+    void UseBlending(bool needed);
     // Moves whole-pixel positions through the transform.
     void TransformPoint(int& x, int& y) const;
     void TransformCorners(int corners[8]) const;
@@ -92,7 +100,10 @@ private:
 
     bool active = false;
     bool shortcuts = true;
-    unsigned boundTexture = 0;  // an OpenGL texture name
+    bool opaqueExact = true;
+    bool blendingWanted = true;  // as the batch was opened
+    bool blendingOn = true;      // as the driver has it
+    unsigned boundTexture = 0;   // an OpenGL texture name
     bool boundSmooth = false;
     std::vector<Vertex> vertices;
     RenderStats stats;
