@@ -5,7 +5,9 @@
 // the `love` program is installed, the same scene in LOVE 11.
 // Then text: 500 draws of a 40-character string per frame in the built-in
 // font, as glyphs per second of whole frames (drawing, presenting and waiting
-// for the driver to finish), beside LOVE drawing the same in its own default font.
+// for the driver to finish), beside LOVE drawing the same in its own default
+// font; and, against that line in the same run, a UTF-8 line of characters
+// past Latin-1 (baked into the font on first use) and the line kerned.
 //
 // Needs an X server. Usage: bench_sprites [--quick] [variant | text]
 
@@ -28,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -157,9 +160,15 @@ struct CeilingScene {
 
 const char* const textScene = R"(
 local G = Tarn.Graphics
-local line = 'The quick brown fox jumps over 13 dogs!?'
-assert(#line == 40)
-function TextScene(frame, font)
+local lines = {
+  latin = 'The quick brown fox jumps over 13 dogs!?',
+  -- 40 characters too, 27 of them past Latin-1 (Cyrillic, Greek, the euro, a dash).
+  utf8 = '\208\166\208\181\208\189\208\176: 5 \226\130\172 \226\128\148 \206\169\206\188\206\173\206\179\206\177 \208\182\208\184\208\183\208\189\209\140'
+    .. ' \206\187\207\140\206\179\206\191\207\130, \208\191\209\128\208\184\208\178\208\181\209\130!?!',
+}
+assert(#lines.latin == 40)
+function TextScene(frame, font, which)
+  local line = lines[which]
   for i = 1, 500 do G:DrawText(line, (i * 37 + frame) % 500, (i * 53) % 584, font) end
 end
 )";
@@ -168,27 +177,36 @@ constexpr int textDraws = 500;
 constexpr int textLength = 40;
 
 // Median whole-frame time of the text scene: Draw, the flush, presenting,
-// and the driver finishing the frame.
-double MeasureText(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, int font, int frames)
+// and the driver finishing the frame; and the median CPU time of the
+// script's Draw alone on this thread (reading, laying out and queueing the
+// text), which the driver's rasterizer threads and a busy machine disturb less.
+Timing MeasureText(Tarn::Window& window, Tarn::Graphics& graphics, LuaState& lua, int font, const char* line,
+                   int frames)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     for (int frame = 0; frame < frames + 10; ++frame) {
         const auto begin = Clock::now();
         window.ProcessEvents(nullptr);
         window.Clear(0, 0, 0);
+        const double cpuBegin = ThreadCpuMs();
         lua_getglobal(lua.Get(), "TextScene");
         lua_pushnumber(lua.Get(), frame);
         lua_pushnumber(lua.Get(), font);
-        if (lua_pcall(lua.Get(), 2, 0, 0) != 0) {
+        lua_pushstring(lua.Get(), line);
+        if (lua_pcall(lua.Get(), 3, 0, 0) != 0) {
             std::fprintf(stderr, "%s\n", lua_tostring(lua.Get(), -1));
             std::exit(1);
         }
+        const double cpuMs = ThreadCpuMs() - cpuBegin;
         graphics.EndFrame();
         window.Display();
         glFinish();
-        if (frame >= 10) times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        if (frame >= 10) {
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            cpuTimes.push_back(cpuMs);
+        }
     }
-    return MedianMs(times);
+    return {MedianMs(times), MedianMs(cpuTimes)};
 }
 
 // LOVE's median whole-frame time for a scene, 0 when it could not be measured.
@@ -255,12 +273,29 @@ int main(int argc, char** argv)
         const double loveRate = loveTextMs > 0 ? glyphs / loveTextMs * 1000 : 0;
         std::printf("text: %d x %d glyphs per frame, whole frames; LOVE: %.0f glyphs/s, %.1f fps\n", textDraws,
                     textLength, loveRate, loveTextMs > 0 ? 1000 / loveTextMs : 0.0);
-        std::printf("%-24s %12s %10s %10s\n", "", "glyphs/s", "fps", "Tarn/LOVE");
+        std::printf("%-24s %12s %10s %10s %12s\n", "", "glyphs/s", "fps", "Tarn/LOVE", "draw cpu ms");
+        Timing latin{};
         for (const auto& [name, font] :
              {std::pair{"built-in font, 32 px", 0}, std::pair{"DejaVu Sans, 12 px", small}}) {
-            const double ms = MeasureText(window, graphics, lua, font, frames);
-            const double rate = glyphs / ms * 1000;
-            std::printf("%-24s %12.0f %10.1f %10.2f\n", name, rate, 1000 / ms, loveRate > 0 ? rate / loveRate : 0.0);
+            const Timing t = MeasureText(window, graphics, lua, font, "latin", frames);
+            if (font == 0) latin = t;
+            const double rate = glyphs / t.wallMs * 1000;
+            std::printf("%-24s %12.0f %10.1f %10.2f %12.3f\n", name, rate, 1000 / t.wallMs,
+                        loveRate > 0 ? rate / loveRate : 0.0, t.cpuMs);
+        }
+        // The same font and count of characters: what reading UTF-8, baking on
+        // first use and kerning cost beside the Latin-1 line, as ratios of
+        // whole frames and of the draw's CPU time.
+        const int kerned = graphics.LoadDefaultFont(32);
+        graphics.SetFontKerning(kerned, true);
+        std::printf("%-24s %12s %10s %10s %12s %10s\n", "", "glyphs/s", "fps", "vs Latin-1", "draw cpu ms",
+                    "vs Latin-1");
+        for (const auto& [name, font, line] :
+             {std::tuple{"UTF-8 past Latin-1", 0, "utf8"}, std::tuple{"Latin-1, kerned", kerned, "latin"},
+              std::tuple{"UTF-8, kerned", kerned, "utf8"}}) {
+            const Timing t = MeasureText(window, graphics, lua, font, line, frames);
+            std::printf("%-24s %12.0f %10.1f %10.2f %12.3f %10.2f\n", name, glyphs / t.wallMs * 1000, 1000 / t.wallMs,
+                        latin.wallMs / t.wallMs, t.cpuMs, latin.cpuMs / t.cpuMs);
         }
         std::printf("\n");
         if (textOnly) return 0;

@@ -4,7 +4,8 @@
 # runs every test that goes through Lua once more on the other Lua runtime,
 # builds and checks the Debian package, runs the path-finding tests under
 # ThreadSanitizer, then fuzzes the archive reader, the image decoder, the
-# font baker, the gamepad mapping parser and the sound decoder.
+# font baker, the gamepad mapping parser, the sound decoder, text layout,
+# bitmap fonts cut from pictures and the developer-mode hand-over of kept data.
 # Ends with one "N passed, N failed" line; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -100,8 +101,10 @@ else
 fi
 
 # The archive reader, the image decoder, the font baker, the gamepad mapping
-# parser and the sound decoder take arbitrary bytes under libFuzzer (a
-# minute, half a minute, half a minute, 20 seconds, half a minute).
+# parser, the sound decoder, text layout, bitmap fonts cut from pictures and
+# the developer-mode hand-over take arbitrary bytes under libFuzzer (a minute,
+# half a minute, half a minute, 20 seconds, half a minute, half a minute,
+# 20 seconds, 20 seconds).
 # fuzz TARGET SEEDS SECONDS
 fuzz() {
   echo "== fuzzing with $1"
@@ -128,6 +131,21 @@ fuzz image_fuzzer tests/fuzz/image-seeds "${TARN_IMAGE_FUZZ_SECONDS:-30}"
 fuzz font_fuzzer tests/fuzz/font-seeds "${TARN_FONT_FUZZ_SECONDS:-30}"
 fuzz mapping_fuzzer tests/fuzz/mapping-seeds "${TARN_MAPPING_FUZZ_SECONDS:-20}"
 fuzz sound_fuzzer tests/fuzz/sound-seeds "${TARN_SOUND_FUZZ_SECONDS:-30}"
+fuzz text_fuzzer tests/fuzz/text-seeds "${TARN_TEXT_FUZZ_SECONDS:-30}"
+fuzz strip_fuzzer tests/fuzz/strip-seeds "${TARN_STRIP_FUZZ_SECONDS:-20}"
+fuzz kept_data_fuzzer tests/fuzz/kept-seeds "${TARN_KEPT_FUZZ_SECONDS:-20}"
+
+# The web build: Emscripten and Chromium from Debian's packages, the pure
+# layers and the script layer in WebAssembly, run in node and in headless
+# Chromium through our own driver (tests/web, docs/web.md).
+echo "== web build"
+if bash scripts/setup.sh --web &&
+   bash scripts/build.sh build-web -DCMAKE_TOOLCHAIN_FILE=cmake/WebToolchain.cmake -DTARN_WARNINGS_AS_ERRORS=ON \
+     -DTARN_PACK_PROGRAM="$PWD/build/tarn-pack"; then
+  run_suite build-web
+else
+  failed=$((failed + 1))
+fi
 
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] || status=1

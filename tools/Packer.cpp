@@ -3,16 +3,10 @@
 #include "Archive.h"
 #include "ArchiveFormat.h"
 #include "ArchiveLocator.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "AtomicFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -23,73 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint64_t maxArchiveSize = 0xFFFFFFFFull;
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-// A file written under a temporary name beside its destination and renamed
-// into place by Commit; removed if never committed.
-class AtomicFile {
-public:
-    // mode: the permissions before the umask applies.
-    explicit AtomicFile(const fs::path& destination, mode_t mode = 0666) : destination(destination)
-    {
-        // Renaming over a named pipe, a device or a folder would replace the
-        // node itself (as root, even /dev/null): only regular files are replaced.
-        struct stat existing {};
-        if (::stat(destination.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
-            throw PackError("cannot write " + Quote(destination.string()) + ": it exists and is not a regular file");
-        std::string pattern = destination.string() + ".tmp-XXXXXX";
-        fd = mkstemp(pattern.data());
-        if (fd < 0) throw PackError("cannot write " + Quote(destination.string()) + ": " + std::strerror(errno));
-        temporary = pattern;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, mode & ~mask);
-    }
-    ~AtomicFile()
-    {
-        if (fd >= 0) ::close(fd);
-        if (!temporary.empty()) ::unlink(temporary.c_str());
-    }
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
-
-    void Write(const void* bytes, std::size_t size)
-    {
-        const char* at = static_cast<const char*>(bytes);
-        while (size > 0) {
-            const ssize_t written = ::write(fd, at, size);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) Fail();
-            at += written;
-            size -= static_cast<std::size_t>(written);
-        }
-    }
-    void WriteAt(const std::string& bytes, off_t offset)
-    {
-        if (::pwrite(fd, bytes.data(), bytes.size(), offset) != static_cast<ssize_t>(bytes.size())) Fail();
-    }
-    void Commit()
-    {
-        if (::fsync(fd) != 0 || ::close(fd) != 0) {
-            fd = -1;
-            Fail();
-        }
-        fd = -1;
-        if (::rename(temporary.c_str(), destination.c_str()) != 0) Fail();
-        temporary.clear();
-    }
-
-private:
-    [[noreturn]] void Fail() const
-    {
-        throw PackError("cannot write " + Quote(destination.string()) + ": " + std::strerror(errno));
-    }
-
-    fs::path destination;
-    std::string temporary;
-    int fd = -1;
-};
 
 struct Source {
     std::string name;
@@ -122,25 +49,6 @@ std::vector<Source> Collect(const fs::path& folder, const fs::path& archive, boo
             throw PackError("name longer than 56 bytes: " + Quote(source.name));
     }
     return sources;
-}
-
-// Appends the first `limit` bytes of the file at path (all of it when it is
-// shorter); returns how many were written.
-std::uint64_t CopyFile(AtomicFile& out, const fs::path& path, std::uint64_t limit)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw PackError("cannot read " + Quote(path.string()));
-    std::uint64_t copied = 0;
-    std::vector<char> buffer(1 << 16);
-    while (in && copied < limit) {
-        in.read(buffer.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(buffer.size(), limit - copied)));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        copied += got;
-        out.Write(buffer.data(), got);
-    }
-    if (in.bad()) throw PackError("cannot read " + Quote(path.string()));
-    return copied;
 }
 
 // Appends one file's bytes; returns how many were written.

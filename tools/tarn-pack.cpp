@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "Packer.h"
 #include "StrippedProgram.h"
+#include "WebSite.h"
 
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,12 @@ const char* const usage = "Usage:\n"
                           "      executable that runs the game; the program defaults to the tarn\n"
                           "      beside this tool, and goes in without its symbols and debugging\n"
                           "      sections (stripped by binutils' strip) unless --keep-symbols\n"
+                          "  tarn-pack web [--engine FOLDER] [--title TEXT] [--force] GAME -o FOLDER\n"
+                          "      write a static site that plays GAME (a game folder or archive) in the\n"
+                          "      browser: index.html, the web engine's tarn.js and tarn.wasm from\n"
+                          "      FOLDER (default: share/tarn/web beside this tool's folder), game.pak\n"
+                          "      and _headers; the title defaults to the game's name; --force writes\n"
+                          "      into a folder that holds other files (docs/web.md)\n"
                           "  tarn-pack --help\n";
 
 int Fail(const std::string& message)
@@ -61,6 +68,7 @@ int Run(std::vector<std::string> words)
     std::string output;
     std::string program;
     bool keepSymbols = false;
+    Tarn::Pack::WebSiteOptions site;
     std::vector<std::string> operands;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (command == "create" && words[i] == "--signature" && i + 1 < words.size())
@@ -69,12 +77,18 @@ int Run(std::vector<std::string> words)
             options.folderEntries = true;
         else if (command == "extract" && words[i] == "--force")
             force = true;
-        else if (command == "fuse" && words[i] == "-o" && i + 1 < words.size())
+        else if ((command == "fuse" || command == "web") && words[i] == "-o" && i + 1 < words.size())
             output = words[++i];
         else if (command == "fuse" && words[i] == "--tarn" && i + 1 < words.size())
             program = words[++i];
         else if (command == "fuse" && words[i] == "--keep-symbols")
             keepSymbols = true;
+        else if (command == "web" && words[i] == "--engine" && i + 1 < words.size())
+            site.engineFolder = words[++i];
+        else if (command == "web" && words[i] == "--title" && i + 1 < words.size())
+            site.title = words[++i];
+        else if (command == "web" && words[i] == "--force")
+            site.force = true;
         else if (words[i].rfind("--", 0) == 0)
             return Fail("unknown option " + words[i] + " for " + command + "\n" + usage);
         else
@@ -106,6 +120,15 @@ int Run(std::vector<std::string> words)
         const std::uint64_t size = Tarn::Pack::Fuse(operands[0], base, output);
         std::cout << "wrote " << output << " (" << size << " bytes): " << program
                   << (base == program ? "" : " stripped") << " with " << operands[0] << std::endl;
+        return 0;
+    }
+    if (command == "web" && operands.size() == 1 && !output.empty()) {
+        site.game = operands[0];
+        site.output = output;
+        if (site.engineFolder.empty()) site.engineFolder = Tarn::Pack::InstalledWebEngineFolder();
+        const std::string title = Tarn::Pack::WriteWebSite(site);
+        std::cout << "wrote the site " << output << " (\"" << title << "\"): serve the folder and open index.html"
+                  << std::endl;
         return 0;
     }
     if (command == "extract" && operands.size() == 2) {

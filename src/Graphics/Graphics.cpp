@@ -4,6 +4,7 @@
 #include "FreedMemory.h"
 #include "GLExtensions.h"
 #include "Saturate.h"
+#include "StripFont.h"
 
 #include "Filesystem.h"
 #include "Warnings.h"
@@ -18,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -262,7 +264,7 @@ void Graphics::Reset()
     images.ForEach([this](Image& image) { ForgetImage(image); });
     images.Reset();
     imageFiles.clear();
-    fonts.ForEach([this](const Font& font) { quads.ForgetTexture(font); });
+    fonts.ForEach([this](const Font& font) { ForgetFont(font); });
     fonts.Reset();
     fontFiles.clear();
     ResetDrawState();
@@ -282,12 +284,15 @@ bool Graphics::ReloadFiles(const std::function<bool(const std::string&)>& change
         ForgetImage(*images.Replace(handle, std::move(image)));
     }
     for (const auto& [handle, file] : fontFiles) {
-        if (!changed(file.first)) continue;
+        if (!changed(file.path)) continue;
         reloaded = true;
-        std::unique_ptr<Font> font = LoadTexture("LoadFont", std::make_unique<Font>(), file.first, file.second);
+        std::unique_ptr<Font> font = file.bitmap
+                                         ? ReadImageFont(file.path, file.glyphs)
+                                         : LoadTexture("LoadFont", std::make_unique<Font>(), file.path, file.size);
         if (!font) continue;
         font->SetSmooth(fonts.Find(handle)->IsSmooth());
-        quads.ForgetTexture(*fonts.Replace(handle, std::move(font)));
+        font->SetKerning(fonts.Find(handle)->IsKerning());
+        ForgetFont(*fonts.Replace(handle, std::move(font)));
     }
     return reloaded;
 }
@@ -390,7 +395,7 @@ int Graphics::LoadFont(const std::string& path, int size)
 {
     if (size < 0) return 0;
     const int handle = AddFont(LoadTexture("LoadFont", std::make_unique<Font>(), path, size));
-    if (handle != 0) fontFiles.emplace(handle, std::make_pair(path, size));
+    if (handle != 0) fontFiles.emplace(handle, FontFile{path, size, "", false});
     return handle;
 }
 
@@ -401,11 +406,16 @@ int Graphics::AddFont(std::unique_ptr<Font> font)
     return fonts.Add(std::move(font));
 }
 
+void Graphics::ForgetFont(const Font& font)
+{
+    for (int page = 0; page < font.GetPageCount(); ++page) quads.ForgetTexture(font.GetPage(page));
+}
+
 void Graphics::DeleteFont(int handle)
 {
     const Font* font = fonts.Find(handle);
     if (font == nullptr) return;
-    quads.ForgetTexture(*font);
+    ForgetFont(*font);
     fonts.Remove(handle);
     fontFiles.erase(handle);
 }
@@ -572,8 +582,12 @@ int Graphics::LoadDefaultFont(int size)
 void Graphics::WrapInto(std::string_view text, int width, const Font& font)
 {
     WidenText(text, wideText);
-    const auto advance = [&font](wchar_t c) { return font.GetGlyph(static_cast<unsigned>(c)).advance; };
-    WrapText(wideText, width, advance, textLines);
+    const GlyphTable& layout = font.GetLayout();
+    const auto advance = [&layout](wchar_t c) { return layout.Advance(static_cast<char32_t>(c)); };
+    const auto kerning = [&layout](wchar_t a, wchar_t b) {
+        return layout.Kerning(static_cast<char32_t>(a), static_cast<char32_t>(b));
+    };
+    WrapText(wideText, width, advance, textLines, kerning);
 }
 
 void Graphics::DrawTextBox(std::string_view text, int x, int y, int width, std::string_view align, int handle)
@@ -648,9 +662,10 @@ void Graphics::DrawPolygon(bool filled, std::span<const double> coordinates)
 
 void Graphics::SetLineWidth(float width)
 {
-    if (!(width > 0) || !std::isfinite(width))
-        throw std::invalid_argument("SetLineWidth: the width must be a positive number");
-    lineWidth = width;
+    if (!(width > 0)) throw std::invalid_argument("SetLineWidth: the width must be a positive number");
+    // A width past the float range (1e300, math.huge) is the widest there
+    // is: OpenGL draws any width past the driver's widest at that.
+    lineWidth = std::min(width, std::numeric_limits<float>::max());
 }
 
 void Graphics::SetVSync(bool enabled) { window->SetVerticalSync(enabled); }
@@ -917,6 +932,57 @@ void Graphics::DrawLines(std::span<const double> coordinates)
         DrawPolyline(linePoints);
     }
     ResetDrawState();
+}
+
+std::unique_ptr<Font> Graphics::ReadImageFont(const std::string& path, std::string_view glyphs)
+{
+    // A strip may be wider than the largest texture (its glyphs are packed
+    // anew); the pixel budget still bounds what a small file decodes to.
+    constexpr int largestAtlas = 4096;
+    const File file = Filesystem::Instance().Open(path);
+    if (!file.IsValid()) {
+        Warnings::MissingFile("LoadImageFont", path);
+        return nullptr;
+    }
+    const DecodedPicture picture(file.data.data(), file.GetSize(), INT_MAX);
+    if (!picture.IsValid()) {
+        std::cerr << picture.GetFailureReason() << std::endl;
+        return nullptr;
+    }
+    WidenText(glyphs, wideText);
+    StripFont strip;
+    const char* failure = "";
+    const int wanted = static_cast<int>(std::min<std::size_t>(wideText.size(), INT_MAX));
+    if (!CutStripFont(picture.GetPixels(), picture.GetWidth(), picture.GetHeight(), wanted, largestAtlas, strip,
+                      failure)) {
+        std::cerr << path << ": " << failure << std::endl;
+        return nullptr;
+    }
+    if (Warnings::On() && static_cast<std::size_t>(strip.stripGlyphs) != wideText.size())
+        Warnings::Once("LoadImageFont: '" + path + "' has " + std::to_string(strip.stripGlyphs) + " glyphs and " +
+                       std::to_string(wideText.size()) + " characters are listed");
+    auto font = std::make_unique<Font>();
+    if (!font->LoadStrip(strip, wideText)) return nullptr;
+    return font;
+}
+
+int Graphics::LoadImageFont(const std::string& path, std::string_view glyphs)
+{
+    if (glyphs.empty() || glyphs.front() == '\0')
+        throw std::invalid_argument("LoadImageFont: glyphs must list at least one character");
+    const int handle = AddFont(ReadImageFont(path, glyphs));
+    if (handle != 0) fontFiles.emplace(handle, FontFile{path, 0, std::string(glyphs), true});
+    return handle;
+}
+
+void Graphics::SetFontKerning(int handle, bool enabled)
+{
+    Font* font = fonts.Find(handle);
+    if (font == nullptr) {
+        Warnings::UnknownHandle("SetFontKerning", "font", handle);
+        return;
+    }
+    font->SetKerning(enabled);
 }
 
 }  // namespace Tarn

@@ -116,11 +116,26 @@ public:
     void DrawPolygon(bool filled, std::span<const double> coordinates);
     // The width of lines and outlines drawn by the next draw call (part of
     // the one-shot draw state); a width that is not a positive number throws
-    // std::invalid_argument.
+    // std::invalid_argument. Infinity, or a width past the driver's widest,
+    // draws at the driver's widest.
     void SetLineWidth(float width);
     // Whether presenting a frame waits for the display's refresh (off at start).
     void SetVSync(bool enabled);
 
+    // Bitmap fonts and kerning.
+    //
+    // A bitmap font cut from a strip picture (see CutStripFont): glyphs lists
+    // its characters in order, as text (UTF-8 or Latin-1, as every text is
+    // read). Its handle, or 0 when the file is missing, does not decode, or
+    // holds no glyph; an empty glyphs throws std::invalid_argument.
+    int LoadImageFont(const std::string& path, std::string_view glyphs);
+    // Turns a font's kerning on or off (off when loaded); unknown handles
+    // and fonts without kerning: nothing changes.
+    void SetFontKerning(int font, bool enabled);
+
+    // Drawing as games draw: transforms, origins, the scissor, target
+    // images, blend modes, pixel reads, default filtering, more shapes.
+    //
     // The transform stack: where everything drawn lands, composed as LOVE
     // composes it (each call acts on what is drawn after it, in the
     // coordinates set up so far). Frame state, the identity at every
@@ -222,6 +237,10 @@ private:
     // handles not in the table (which developer mode warns of, naming call).
     const Font& DrawingFont(std::string_view call, int handle) const;
     int AddFont(std::unique_ptr<Font> font);
+    // A bitmap font read from a strip picture file (null when that fails).
+    std::unique_ptr<Font> ReadImageFont(const std::string& path, std::string_view glyphs);
+    // Frees what the renderer keeps of a font that goes.
+    void ForgetFont(const Font& font);
     // Wraps the text, converted to wideText, into textLines.
     void WrapInto(std::string_view text, int width, const Font& font);
     // How a shape is filled: not at all (its closed outline is drawn), as
@@ -268,9 +287,16 @@ private:
     bool shareImages = true;  // with the shortcuts
     HandleTable<Image> images;
     HandleTable<Font> fonts;
-    // Where images and fonts were loaded from (and at which size), for ReloadFiles.
+    // Where images and fonts were loaded from, for ReloadFiles: a TrueType
+    // font at a size, or a bitmap font with its characters.
+    struct FontFile {
+        std::string path;
+        int size = 0;
+        std::string glyphs;
+        bool bitmap = false;
+    };
     std::map<int, std::string> imageFiles;
-    std::map<int, std::pair<std::string, int>> fontFiles;
+    std::map<int, FontFile> fontFiles;
     QuadRenderer quads;
     PrimitiveRenderer primitives;
     BatchMode batchMode = BatchMode::None;

@@ -169,6 +169,11 @@ void Graphics::Register(lua_State* L)
         Bind<&Graphics::SetLineWidth>("SetLineWidth"),
         Bind<&Graphics::SetVSync>("SetVSync"),
         Bind<&Graphics::GetStats>("GetStats"),
+        // Bitmap fonts and kerning.
+        Bind<&Graphics::LoadImageFont>("LoadImageFont"),
+        Bind<&Graphics::SetFontKerning>("SetFontKerning"),
+        // Transforms, origins, the scissor, target images, blend modes, pixel
+        // reads, default filtering, more shapes.
         Bind<&Graphics::PushTransform>("PushTransform"),
         Bind<&Graphics::PopTransform>("PopTransform"),
         Bind<&Graphics::Translate>("Translate"),

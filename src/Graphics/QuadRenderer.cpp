@@ -145,25 +145,34 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
     if (!active) return;
     const float sx = scale[0];
     const float sy = scale[5];
-    // Unscaled glyphs show one texel per pixel.
+    // Unscaled glyphs show one texel per pixel. Every page of a font has the size of its first.
     const bool unscaled = sx == 1 && sy == 1 && transform.IsTranslation();
-    UseTexture(font, font.IsSmooth() && !(shortcuts && unscaled && CentresAreExact(SizeOf(font))));
+    const bool smooth = font.IsSmooth() && !(shortcuts && unscaled && CentresAreExact(SizeOf(font)));
+    UseTexture(font, smooth);
     UseBlending(true);
-    vertices.reserve(vertices.size() + text.size() * 4);
-    TextCursor cursor(text, font);
+    VertexBatch::MakeRoom(vertices, text.size() * 4);
+    TextCursor cursor(text, font.GetLayout());
     for (const wchar_t c : text) {
-        const Glyph& g = font.GetGlyph(static_cast<unsigned>(c));
+        const Glyph* g = font.PlaceGlyph(static_cast<char32_t>(c));
+        if (g == nullptr) {
+            // The font's pages are full: what is queued from them is drawn
+            // before they are written over.
+            Flush();
+            font.DropBakedGlyphs();
+            g = font.PlaceGlyph(static_cast<char32_t>(c));
+        }
+        UseTexture(g->page == 0 ? font : font.GetPage(g->page), smooth);
         // Positions and sizes past the int range stop at its ends.
-        const int left = ClampToInt(x + cursor.GetGlyphX() + g.offsetX);
-        const int top = ClampToInt(y + cursor.GetGlyphY() + g.offsetY);
-        const int right = SaturatingSum(left, SaturatingInt(static_cast<float>(g.width) * sx));
-        const int bottom = SaturatingSum(top, SaturatingInt(static_cast<float>(g.height) * sy));
+        const int left = ClampToInt(x + cursor.GetGlyphX() + g->offsetX);
+        const int top = ClampToInt(y + cursor.GetGlyphY() + g->offsetY);
+        const int right = SaturatingSum(left, SaturatingInt(static_cast<float>(g->width) * sx));
+        const int bottom = SaturatingSum(top, SaturatingInt(static_cast<float>(g->height) * sy));
         int corners[8] = {left, top, right, top, right, bottom, left, bottom};
         TransformCorners(corners);
-        vertices.push_back({corners[0], corners[1], g.s0, g.t0, color});
-        vertices.push_back({corners[2], corners[3], g.s1, g.t0, color});
-        vertices.push_back({corners[4], corners[5], g.s1, g.t1, color});
-        vertices.push_back({corners[6], corners[7], g.s0, g.t1, color});
+        vertices.push_back({corners[0], corners[1], g->s0, g->t0, color});
+        vertices.push_back({corners[2], corners[3], g->s1, g->t0, color});
+        vertices.push_back({corners[4], corners[5], g->s1, g->t1, color});
+        vertices.push_back({corners[6], corners[7], g->s0, g->t1, color});
         cursor.Next();
     }
 }

@@ -43,6 +43,7 @@ public:
     void DrawTransition(const Texture& texture, int width, int height, float threshold);
     // One quad per character (line feeds, tabs and codes without a glyph get
     // empty ones); the first line's baseline lies the font's baseline below y.
+    // Characters baked into a font's other pages switch to their texture.
     // The scale enlarges each glyph about its own top-left corner, leaving
     // pen positions and line spacing at the font's size; rotation is not used.
     // The transform moves the glyphs' corners, pen positions included.

@@ -1,13 +1,14 @@
 #include "TextCursor.h"
 
-#include "Font.h"
+#include "GlyphTable.h"
 #include "Saturate.h"
 
 #include <algorithm>
 
 namespace Tarn {
 
-TextCursor::TextCursor(std::wstring_view text, const Font& font) : text(text), font(&font), glyphY(font.GetBaseline())
+TextCursor::TextCursor(std::wstring_view text, const GlyphTable& font)
+    : text(text), font(&font), glyphY(font.GetBaseline())
 {
 }
 
@@ -21,9 +22,11 @@ bool TextCursor::Next()
     if (c == L'\n') {
         EndLine();
     } else if (c == L'\t') {
-        penX += std::int64_t{4} * font->GetGlyph(' ').advance;
+        penX += std::int64_t{4} * font->Advance(U' ');
     } else {
-        penX += font->GetGlyph(static_cast<unsigned>(c)).advance;
+        penX += font->Advance(static_cast<char32_t>(c));
+        if (index + 1 < text.size())
+            penX += font->Kerning(static_cast<char32_t>(c), static_cast<char32_t>(text[index + 1]));
     }
     glyphX = penX;
     glyphY = lineY + font->GetBaseline();

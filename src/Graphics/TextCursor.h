@@ -1,20 +1,21 @@
 #pragma once
 // A walk over one text that tells where each glyph goes: line feeds start a
 // new line, a tab moves the pen by four spaces, every other code by its
-// glyph's advance. The same walk measures text. It counts in 64 bits: at the
-// largest font sizes a few thousand line feeds or tabs pass the int range.
+// glyph's advance and the kerning between it and the next one. The same walk
+// measures text. It counts in 64 bits: at the largest font sizes a few
+// thousand line feeds or tabs pass the int range.
 
 #include <cstdint>
 #include <string_view>
 
 namespace Tarn {
 
-class Font;
+class GlyphTable;
 
 class TextCursor {
 public:
     // The text must outlive the cursor.
-    TextCursor(std::wstring_view text, const Font& font);
+    TextCursor(std::wstring_view text, const GlyphTable& font);
 
     // Steps over the next character; false once the text is finished (also
     // for an empty text, which is one empty line).
@@ -33,7 +34,7 @@ private:
     void EndLine();
 
     std::wstring_view text;
-    const Font* font;
+    const GlyphTable* font;
     std::size_t index = 0;
     std::int64_t penX = 0;
     std::int64_t maxWidth = 0;

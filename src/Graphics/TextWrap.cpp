@@ -16,8 +16,9 @@ bool IsBreakingSpace(wchar_t c) { return c == L' ' || c == L'\t'; }
 // into lines, greedily: each line takes as many words as fit.
 class ParagraphWrapper {
 public:
-    ParagraphWrapper(std::wstring_view text, std::int64_t width, AdvanceOf advance, std::vector<TextLine>& lines)
-        : text(text), width(width), advance(advance), lines(lines)
+    ParagraphWrapper(std::wstring_view text, std::int64_t width, AdvanceOf advance, KerningOf kerning,
+                     std::vector<TextLine>& lines)
+        : text(text), width(width), advance(advance), kerning(kerning), lines(lines)
     {
     }
 
@@ -27,7 +28,7 @@ public:
         std::size_t i = begin;
         while (i < end) {
             const wchar_t c = text[i];
-            const std::int64_t step = Advance(c);
+            const std::int64_t step = Step(i, lineStart);
             if (IsBreakingSpace(c)) {
                 // Spaces never start a new line themselves: they hang past the width.
                 if (contentEnd == i && contentEnd > lineStart) breakAt = i, breakWidth = lineWidth;
@@ -47,9 +48,14 @@ public:
     }
 
 private:
-    std::int64_t Advance(wchar_t c) const
+    // How far the character at i moves the pen on a line that starts at
+    // start, with the kerning between it and the character before it.
+    std::int64_t Step(std::size_t i, std::size_t start) const
     {
-        return c == L'\t' ? 4 * static_cast<std::int64_t>(advance(L' ')) : advance(c);
+        const wchar_t c = text[i];
+        if (c == L'\t') return 4 * static_cast<std::int64_t>(advance(L' '));
+        const std::int64_t kerned = i > start ? kerning(text[i - 1], c) : 0;
+        return kerned + advance(c);
     }
 
     void StartLine(std::size_t start, std::size_t at, std::int64_t widthToAt)
@@ -75,7 +81,7 @@ private:
         while (IsBreakingSpace(text[next])) ++next;
         // The word begun since the break moves to the new line.
         std::int64_t moved = 0;
-        for (std::size_t j = next; j < i; ++j) moved += Advance(text[j]);
+        for (std::size_t j = next; j < i; ++j) moved += Step(j, next);
         StartLine(next, i, moved);
     }
 
@@ -90,6 +96,7 @@ private:
     std::wstring_view text;
     std::int64_t width;
     AdvanceOf advance;
+    KerningOf kerning;
     std::vector<TextLine>& lines;
 
     std::size_t lineStart = 0;
@@ -104,10 +111,10 @@ private:
 
 }  // namespace
 
-void WrapText(std::wstring_view text, int width, AdvanceOf advance, std::vector<TextLine>& lines)
+void WrapText(std::wstring_view text, int width, AdvanceOf advance, std::vector<TextLine>& lines, KerningOf kerning)
 {
     lines.clear();
-    ParagraphWrapper wrapper(text, width, advance, lines);
+    ParagraphWrapper wrapper(text, width, advance, kerning, lines);
     std::size_t begin = 0;
     for (;;) {
         const std::size_t feed = text.find(L'\n', begin);

@@ -20,28 +20,42 @@ struct TextLine {
     int width = 0;
 };
 
-// The pen movement of one character code, as TextCursor counts it for the
-// codes that are neither a line feed nor a tab.
-class AdvanceOf {
+// A callable passed without copying or allocating: it must outlive the call
+// it is passed to.
+template <typename Signature>
+class CallableRef;
+
+template <typename Result, typename... Arguments>
+class CallableRef<Result(Arguments...)> {
 public:
     template <typename F>
-    AdvanceOf(const F& advance)  // NOLINT: made implicitly from any callable
-        : object(&advance), call([](const void* f, wchar_t c) { return (*static_cast<const F*>(f))(c); })
+    CallableRef(const F& f)  // NOLINT: made implicitly from any callable
+        : object(&f), call([](const void* o, Arguments... a) { return (*static_cast<const F*>(o))(a...); })
     {
     }
-    int operator()(wchar_t c) const { return call(object, c); }
+    Result operator()(Arguments... a) const { return call(object, a...); }
 
 private:
     const void* object;
-    int (*call)(const void*, wchar_t);
+    Result (*call)(const void*, Arguments...);
 };
 
+// The pen movement of one character code, as TextCursor counts it for the
+// codes that are neither a line feed nor a tab.
+using AdvanceOf = CallableRef<int(wchar_t)>;
+// The pixels added between two characters side by side on a line (kerning).
+using KerningOf = CallableRef<int(wchar_t, wchar_t)>;
+inline constexpr auto noKerning = [](wchar_t, wchar_t) { return 0; };
+
 // Fills lines (whose storage is reused) with the lines of text wrapped to
-// width pixels. A tab moves the pen by four spaces, as in TextCursor. Every
-// line holds at least one character, so a width of 0 or less gives one
-// character per line. An empty text, or an empty line between two line
-// feeds, is one empty line. Widths past the int range stop at its end.
-void WrapText(std::wstring_view text, int width, AdvanceOf advance, std::vector<TextLine>& lines);
+// width pixels. A tab moves the pen by four spaces, as in TextCursor; the
+// kerning between two characters counts when both end up on one line, so a
+// line is as wide as TextCursor measures it alone. Every line holds at
+// least one character, so a width of 0 or less gives one character per
+// line. An empty text, or an empty line between two line feeds, is one
+// empty line. Widths past the int range stop at its end.
+void WrapText(std::wstring_view text, int width, AdvanceOf advance, std::vector<TextLine>& lines,
+              KerningOf kerning = noKerning);
 
 enum class TextAlign { Left, Center, Right };
 

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace Tarn::VertexBatch {
 
 void SetBlending(Blending blending)
@@ -44,6 +46,12 @@ GLenum GLPrimitive(Primitive primitive)
 }
 
 }  // namespace
+
+void MakeRoom(std::vector<Vertex>& vertices, std::size_t count)
+{
+    const std::size_t needed = vertices.size() + count;
+    if (needed > vertices.capacity()) vertices.reserve(std::max(needed, 2 * vertices.capacity()));
+}
 
 void Draw(Primitive primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats)
 {

@@ -5,6 +5,7 @@
 #include "RenderStats.h"
 #include "Vertex.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Tarn {
@@ -22,6 +23,10 @@ void SetBlending(Blending blending);
 // Client arrays for positions and colours, and texture coordinates when textured.
 void EnableArrays(Texturing texturing);
 void DisableArrays(Texturing texturing);
+// Room for count more vertices in the list, its storage grown at least
+// twofold when it must grow: a frame of many appends costs linear time, where
+// an exact reserve per append would copy the whole list every time.
+void MakeRoom(std::vector<Vertex>& vertices, std::size_t count);
 // One glDrawArrays over the list, counted in stats; the list is emptied but
 // keeps its storage. Nothing happens for an empty list.
 void Draw(Primitive primitive, std::vector<Vertex>& vertices, Texturing texturing, RenderStats& stats);

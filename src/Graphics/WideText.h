@@ -7,11 +7,12 @@
 
 namespace Tarn {
 
-// Bytes to character codes through the C library's multibyte conversion, up
-// to the first zero byte, into out (whose storage is reused). In the default
-// locale every byte is its own code (Latin-1). When the bytes are not valid
-// in the current locale (a script switched to UTF-8 and gave other bytes),
-// each byte again becomes one code.
+// Bytes to character codes, up to the first zero byte, into out (whose
+// storage is reused). Bytes that are valid UTF-8 are read as UTF-8; any
+// other bytes are read one code per byte (Latin-1), as they always were, so
+// a game passing Latin-1 bytes sees no change (pure ASCII reads the same
+// either way). Valid means what the standard allows: no overlong forms, no
+// surrogates, nothing past U+10FFFF, no sequence cut short.
 void WidenText(std::string_view bytes, std::wstring& out);
 std::wstring WidenText(std::string_view bytes);
 

@@ -7,10 +7,12 @@
 #include "QuadRenderer.h"
 #include "Support/AllocationCounter.h"
 #include "Support/GLContext.h"
+#include "Support/TempFolder.h"
 
 #include <GL/gl.h>
 
 #include <climits>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -230,6 +232,22 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
     const std::string paragraph = "A paragraph of several words that wraps over a few lines.\nAnd a second one.";
     const std::vector<double> zigzag = {0, 0, 30, 20, 60, 0, 90, 20, 120, 0, 120, 0, 150, 40};
     const int canvas = graphics.CreateImage(64, 32);
+    // UTF-8 past Latin-1 (glyphs baked in the first frame), in a kerned font
+    // and in a bitmap font too.
+    const std::string utf8 = "\xe2\x82\xac 5, \xce\xa9 \xd0\x96 AVATAR To \xe6\x97\xa5 \xc3\xa9";
+    const int kerned = graphics.LoadDefaultFont(24);
+    graphics.SetFontKerning(kerned, true);
+    TempFolder folder;
+    const std::string strip =
+        folder
+            .Write("strip.png", Png(7, 3,
+                                    [](int x, int) {
+                                        return x % 2 == 0 ? Color{255, 0, 255, 255} : Color{255, 255, 255, 255};
+                                    }))
+            .string();
+    const int bitmap = graphics.LoadImageFont(strip, "\xe2\x82\xac"
+                                                     "ab");
+    ASSERT_GT(bitmap, 0);
     int measured = 0;
     const auto frame = [&] {
         for (int i = 0; i < 500; ++i) {
@@ -243,6 +261,11 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
         // Text: 500 strings of 40 characters in the built-in font, and measured.
         for (int i = 0; i < 500; ++i) graphics.DrawText(text, i % 700, i % 500, 0);
         measured = graphics.GetTextWidth(text, 0) + graphics.GetTextHeight(text, 0);
+        for (const int font : {0, kerned, bitmap}) {
+            for (int i = 0; i < 50; ++i) graphics.DrawText(utf8, i % 700, i % 500, font);
+            graphics.DrawTextBox(utf8, 10, 10, 100, "left", font);
+            measured += graphics.GetTextWidth(utf8, font) + graphics.GetTextBoxHeight(utf8, 100, font);
+        }
         for (int i = 0; i < 100; ++i) {
             graphics.DrawRectangle(i, i, 10, 10, i % 2 == 0);
             graphics.DrawLine(0, i, 100, i);
@@ -269,6 +292,7 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
             graphics.SetRotation(0.2f * i);
             graphics.DrawImage(image, 10, 10);
             graphics.DrawText(text, 0, 0, 0);
+            graphics.DrawText(utf8, 0, 0, i % 2 == 0 ? kerned : bitmap);
             graphics.SetLineWidth(1 + i % 4);
             graphics.DrawEllipse(50, 50, 1 + i, 2 + i % 7, i % 2 == 0);
             graphics.DrawArc(50, 50, 1 + i, 0.1 * i, 4 - 0.1 * i, i % 3 == 0);
@@ -293,6 +317,40 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
     frame();
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(measured, 0);
+}
+
+// The first busy frame grows the vertex lists a few times, not once per
+// call: 4,000 lines of text and a 40 KB text box in one frame cost a handful
+// of allocations, so their time stays linear in what they draw.
+TEST_F(GraphicsTest, ABusyFrameOfTextGrowsItsBatchGeometrically)
+{
+    if (!AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    const std::string line = "Forty characters of text in one line....";
+    std::string box;
+    while (box.size() < 40000) box += "word wrapped into a box of many lines ";
+    const struct {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+    } frames[] = {
+        {"DrawText",
+         [&](Graphics& g) {
+             for (int i = 0; i < 4000; ++i) g.DrawText(line, 0, i % 600, 0);
+         }},
+        {"DrawTextBox", [&](Graphics& g) { g.DrawTextBox(box, 0, 0, 300, "center", 0); }},
+    };
+    for (const auto& frame : frames) {
+        // Lists that start empty; whatever the first use of the font allocates is done.
+        Graphics fresh(&window);
+        fresh.DrawText("x", 0, 0, 0);
+        fresh.DrawTextBox("x", 0, 0, 100, "left", 0);
+        fresh.EndFrame();
+        NewFrame();
+        AllocationCounter counter;
+        frame.draw(fresh);
+        fresh.EndFrame();
+        EXPECT_LT(counter.Count(), 64) << frame.name;
+        NewFrame();
+    }
 }
 
 TEST_F(GraphicsTest, HandlesAreNeverReused)

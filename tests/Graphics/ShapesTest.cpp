@@ -167,7 +167,10 @@ TEST_F(ShapesTest, BadValuesDrawNothingOrThrow)
     EXPECT_THROW(Polygon(true, {0, 0, 10, 0, 10}), std::invalid_argument);
     EXPECT_THROW(Polygon(true, {0, 0, 10, 0}), std::invalid_argument);
     EXPECT_THROW(Polygon(false, {}), std::invalid_argument);
-    for (const float width : {0.0f, -1.0f, nan, inf}) EXPECT_THROW(graphics.SetLineWidth(width), std::invalid_argument);
+    for (const float width : {0.0f, -1.0f, nan, -inf})
+        EXPECT_THROW(graphics.SetLineWidth(width), std::invalid_argument);
+    // Infinity is the widest width there is: what the driver draws widest.
+    EXPECT_NO_THROW(graphics.SetLineWidth(inf));
 }
 
 TEST_F(ShapesTest, EllipsesAndArcsCoverTheirShapes)

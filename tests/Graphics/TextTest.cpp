@@ -1,10 +1,14 @@
 // Fonts and text on a real OpenGL context: measuring rules, where glyphs
-// land, handles, and a golden image of the built-in font.
+// land, handles, a golden image of the built-in font, text past Latin-1,
+// kerning and bitmap fonts.
 
 #include "DefaultFontData.h"
 #include "Font.h"
 #include "Graphics.h"
+#include "QuadRenderer.h"
 #include "Support/GLContext.h"
+#include "Support/TempFolder.h"
+#include "WideText.h"
 
 #include <GL/gl.h>
 #include <stb_image.h>
@@ -266,6 +270,279 @@ TEST_F(TextTest, TextBoxAlignment)
     EXPECT_NEAR(right.right, 400, 3);
     EXPECT_EQ(center.right - center.left, left.right - left.left);
     EXPECT_THROW(graphics.DrawTextBox("ab", 0, 0, 100, "middle", font), std::invalid_argument);
+}
+
+TEST_F(TextTest, CharactersPastLatin1DrawAsTheirGlyphs)
+{
+    const Font& font = Font::GetDefault();
+    // The euro and omega: baked when first drawn, placed by their records
+    // as Latin-1 glyphs are, and measured by their advances.
+    for (const auto& [text, code] : {std::pair{"\xe2\x82\xac", 0x20ac}, std::pair{"\xce\xa9", 0x3a9}}) {
+        NewFrame();
+        graphics.DrawText(text, 10, 20, 0);
+        graphics.EndFrame();
+        const Glyph* g = font.PlaceGlyph(code);
+        ASSERT_NE(g, nullptr);
+        ASSERT_GT(g->width, 10) << text;
+        const int left = 10 + g->offsetX;
+        const int top = 20 + static_cast<int>(font.GetBaseline()) + g->offsetY;
+        const Bounds drawn = LitBounds(0, 0, 200, 200);
+        ASSERT_FALSE(drawn.Empty()) << text;
+        EXPECT_NEAR(drawn.left, left, 1) << text;
+        EXPECT_NEAR(drawn.top, top, 1) << text;
+        EXPECT_NEAR(drawn.right, left + g->width - 1, 1) << text;
+        EXPECT_NEAR(drawn.bottom, top + g->height - 1, 1) << text;
+        EXPECT_EQ(graphics.GetTextWidth(text, 0), g->advance) << text;
+        EXPECT_GT(g->advance, 15) << text;
+    }
+
+    // é as UTF-8 is é as its Latin-1 byte; as Latin-1, the same two bytes
+    // would have been two characters.
+    const auto grey = [&](const std::string& text) {
+        NewFrame();
+        graphics.DrawText(text, 10, 20, 0);
+        graphics.EndFrame();
+        return ReadGrey(0, 0, 300, 80);
+    };
+    EXPECT_EQ(grey("caf\xc3\xa9"), grey("caf\xe9"));
+    EXPECT_EQ(graphics.GetTextWidth("caf\xc3\xa9", 0), graphics.GetTextWidth("caf\xe9", 0));
+    EXPECT_NE(graphics.GetTextWidth("caf\xc3\xa9!\xff", 0), graphics.GetTextWidth("caf\xe9!\xff", 0))
+        << "not valid UTF-8 as a whole: every byte is a character";
+
+    // Characters the font lacks share its missing-glyph shape, a box.
+    const std::vector<std::uint8_t> box = grey("\xe6\x97\xa5");  // 日
+    EXPECT_EQ(grey("\xe6\x9c\xac"), box);                        // 本
+    EXPECT_NE(grey("\xe2\x82\xac"), box);
+    EXPECT_GT(graphics.GetTextWidth("\xe6\x97\xa5", 0), 10);
+    EXPECT_FALSE(LitBounds(0, 0, 300, 80).Empty());
+}
+
+TEST_F(TextTest, Utf8TextWrapsByCharacters)
+{
+    // Two words of Greek and Cyrillic, twice: in a box as wide as one pair,
+    // two lines, each drawn as wide as it measures. Read as bytes, each
+    // letter would be two characters and the lines far wider.
+    const std::string pair = "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xd0\xb6\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c";
+    const std::string text = pair + " " + pair;
+    const int width = graphics.GetTextWidth(pair, 0);
+    EXPECT_LT(width, 250);
+    EXPECT_EQ(graphics.GetTextBoxHeight(text, width, 0), 64);
+    EXPECT_EQ(graphics.GetTextBoxHeight(text, width - 1, 0), 128) << "each word on a line of its own";
+    graphics.DrawTextBox(text, 10, 10, width, "left", 0);
+    graphics.EndFrame();
+    // Each line's small letters, clear of the other line's descenders.
+    const Bounds first = LitBounds(0, 23, 400, 15), second = LitBounds(0, 55, 400, 15);
+    ASSERT_FALSE(first.Empty());
+    ASSERT_FALSE(second.Empty());
+    EXPECT_TRUE(LitBounds(0, 90, 400, 60).Empty()) << "no third line (descenders reach below the second)";
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_EQ(second.right, first.right);
+    EXPECT_LE(first.right, 10 + width);
+    EXPECT_GE(first.right, 10 + width - 4);
+}
+
+TEST_F(TextTest, TenThousandsOfDistinctCharactersStayWithinBoundedPages)
+{
+    // 100,000 different code points in one text: the font bakes what fits
+    // in its pages, starts them again when they are full, and afterwards
+    // draws exactly as a font that never saw that text.
+    std::string hostile;
+    for (std::uint32_t code = 0x100, count = 0; count < 100000; ++code) {
+        if (code >= 0xd800 && code <= 0xdfff) continue;
+        if (code < 0x800) {
+            hostile += static_cast<char>(0xc0 | code >> 6);
+        } else if (code < 0x10000) {
+            hostile += static_cast<char>(0xe0 | code >> 12);
+            hostile += static_cast<char>(0x80 | (code >> 6 & 0x3f));
+        } else {
+            hostile += static_cast<char>(0xf0 | code >> 18);
+            hostile += static_cast<char>(0x80 | (code >> 12 & 0x3f));
+            hostile += static_cast<char>(0x80 | (code >> 6 & 0x3f));
+        }
+        hostile += static_cast<char>(0x80 | (code & 0x3f));
+        ++count;
+    }
+    Font used, fresh;
+    ASSERT_TRUE(used.LoadBuiltIn(32));
+    ASSERT_TRUE(fresh.LoadBuiltIn(32));
+    const std::wstring wide = WidenText(hostile);
+    ASSERT_EQ(wide.size(), 100000u);
+    QuadRenderer quads;
+    const auto draw = [&](const Font& font, std::wstring_view text) {
+        NewFrame();
+        quads.Begin(Blending::On);
+        quads.DrawText(text, font, 10, 10, {255, 255, 255, 255});
+        quads.End();
+        return ReadGrey(0, 0, 500, 60);
+    };
+
+    // Enough characters to spill from the font's own texture onto a second
+    // page: those draw from there, as they would from the first.
+    std::wstring spill;
+    for (wchar_t c = 0x400; c < 0x800; ++c) spill += c;
+    draw(used, spill);
+    const std::wstring_view last = std::wstring_view(spill).substr(spill.size() - 12);
+    ASSERT_GE(used.PlaceGlyph(last.back())->page, 1);
+    EXPECT_EQ(draw(used, last), draw(fresh, last));
+    EXPECT_FALSE(LitBounds(0, 0, 500, 60).Empty());
+
+    quads.Begin(Blending::On);
+    quads.DrawText(wide, used, 0, 0, {255, 255, 255, 255});
+    quads.End();
+    EXPECT_EQ(used.GetPageCount(), GlyphCache::maxPages);
+    EXPECT_GT(used.MeasureWidth(wide), 100000);
+
+    // Cyrillic, Greek and the euro, after the pages were started again many times.
+    const std::wstring after =
+        WidenText("\xd0\x96\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c \xce\xa9\xce\xbb\xce\xb1 \xe2\x82\xac 12");
+    const std::vector<std::uint8_t> fromFresh = draw(fresh, after);
+    EXPECT_FALSE(LitBounds(0, 0, 500, 60).Empty());
+    EXPECT_EQ(draw(used, after), fromFresh);
+}
+
+TEST_F(TextTest, KerningIsOffUntilAFontTurnsItOn)
+{
+    const int font = graphics.LoadDefaultFont(32);
+    const std::string text = "AVATAR To";
+    const int plain = graphics.GetTextWidth(text, font);
+    EXPECT_EQ(plain, graphics.GetTextWidth(text, 0)) << "the built-in font does not kern";
+    graphics.DrawText(text, 10, 10, font);
+    graphics.EndFrame();
+    const Bounds unkerned = LitBounds(0, 0, 400, 60);
+
+    graphics.SetFontKerning(font, true);
+    const int kerned = graphics.GetTextWidth(text, font);
+    EXPECT_LT(kerned, plain - 3);
+    NewFrame();
+    graphics.DrawText(text, 10, 10, font);
+    graphics.EndFrame();
+    const Bounds drawn = LitBounds(0, 0, 400, 60);
+    EXPECT_EQ(drawn.left, unkerned.left);
+    EXPECT_EQ(unkerned.right - drawn.right, plain - kerned) << "the pen moved as measured";
+
+    // Boxes wrap by the kerned widths.
+    const std::string two = text + " " + text;
+    const int kernedTwo = graphics.GetTextWidth(two, font);
+    EXPECT_EQ(graphics.GetTextBoxHeight(two, kernedTwo, font), 32);
+    graphics.SetFontKerning(font, false);
+    EXPECT_EQ(graphics.GetTextWidth(text, font), plain);
+    EXPECT_EQ(graphics.GetTextBoxHeight(two, kernedTwo, font), 64);
+    // Unknown handles (the built-in font's 0 among them) change nothing.
+    graphics.SetFontKerning(0, true);
+    graphics.SetFontKerning(99, true);
+    EXPECT_EQ(graphics.GetTextWidth(text, 0), plain);
+}
+
+class BitmapFontTest : public TextTest {
+protected:
+    // A strip of two glyphs between magenta separators, 4 pixels tall:
+    // "A" 3 wide, white with a red middle column and a transparent corner;
+    // "B" 2 wide, green.
+    std::string WriteStrip(const std::string& name)
+    {
+        const Color magenta{255, 0, 255, 255}, white{255, 255, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255},
+            clear{0, 0, 0, 0};
+        const std::string png = Png(8, 4, [&](int x, int y) {
+            if (x == 0 || x == 4 || x == 7) return magenta;
+            if (x >= 5) return green;
+            if (x == 3 && y == 0) return clear;
+            return x == 2 ? red : white;
+        });
+        return folder.Write(name, png).string();
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(BitmapFontTest, GlyphsKeepTheirColoursTintedByTheColour)
+{
+    const int font = graphics.LoadImageFont(WriteStrip("strip.png"), "AB");
+    ASSERT_EQ(font, 1);
+    graphics.SetColor(255, 128, 0, 255);
+    graphics.DrawText("AB", 10, 10, font);
+    graphics.EndFrame();
+    EXPECT_TRUE(Near(Pixel(10, 10), {255, 128, 0, 255}, 1)) << "white, tinted";
+    EXPECT_TRUE(Near(Pixel(11, 12), {255, 0, 0, 255}, 1)) << "red stays red";
+    EXPECT_TRUE(Near(Pixel(12, 10), {0, 0, 0, 255}, 1)) << "a transparent pixel";
+    EXPECT_TRUE(Near(Pixel(13, 11), {0, 128, 0, 255}, 1)) << "green, tinted";
+    EXPECT_TRUE(Near(Pixel(15, 11), {0, 0, 0, 255})) << "nothing past the text";
+    EXPECT_TRUE(Near(Pixel(10, 14), {0, 0, 0, 255})) << "nothing below the line";
+
+    // Scaled, each pixel grows sharp.
+    NewFrame();
+    graphics.SetScale(3, 3);
+    graphics.DrawText("A", 10, 10, font);
+    graphics.EndFrame();
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_TRUE(Near(Pixel(10 + d, 10 + d), {255, 255, 255, 255})) << d;
+        EXPECT_TRUE(Near(Pixel(13 + d, 13 + d), {255, 0, 0, 255})) << d;
+    }
+}
+
+TEST_F(BitmapFontTest, MeasuresByItsGlyphs)
+{
+    const int font = graphics.LoadImageFont(WriteStrip("strip.png"), "AB");
+    ASSERT_GT(font, 0);
+    const struct {
+        const char* text;
+        int width;
+        int height;
+    } cases[] = {
+        {"ABBA", 10, 4},
+        {"A\nBB", 4, 8},
+        {"A B", 7, 4},          // a space not listed: the glyphs' average width, 2
+        {"A\tB", 13, 4},        // a tab: four such spaces
+        {"ACB\xc3\xa9", 5, 4},  // characters not listed take no room
+        {"", 0, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(graphics.GetTextWidth(c.text, font), c.width) << c.text;
+        EXPECT_EQ(graphics.GetTextHeight(c.text, font), c.height) << c.text;
+    }
+    // A listed space, a repeated character (the first glyph wins) and listed
+    // characters past Latin-1.
+    const int listed = graphics.LoadImageFont(WriteStrip("strip.png"), " \xe2\x82\xac\xe2\x82\xac");
+    EXPECT_EQ(graphics.GetTextWidth(" ", listed), 3);
+    EXPECT_EQ(graphics.GetTextWidth("\xe2\x82\xac", listed), 2);
+    EXPECT_EQ(graphics.GetTextWidth("A", listed), 0);
+    // Boxes wrap by the glyphs' widths, a line the strip's height apart.
+    EXPECT_EQ(graphics.GetTextBoxHeight("AB AB AB", 5, font), 12);
+    graphics.DrawTextBox("AB AB", 10, 10, 5, "left", font);
+    graphics.EndFrame();
+    EXPECT_TRUE(Near(Pixel(10, 14), {255, 255, 255, 255})) << "the second line, 4 pixels down";
+    EXPECT_TRUE(Near(Pixel(16, 10), {0, 0, 0, 255}));
+}
+
+TEST_F(BitmapFontTest, WhatLoadsAndWhatDoesNot)
+{
+    const std::string strip = WriteStrip("strip.png");
+    const std::string separators =
+        folder.Write("separators.png", Png(3, 2,
+                                           [](int, int) {
+                                               return Color{9, 9, 9, 255};
+                                           }))
+            .string();
+    const std::string notAPicture = folder.Write("notes.png", "not a picture").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(graphics.LoadImageFont((folder.Path() / "missing.png").string(), "AB"), 0);
+    EXPECT_EQ(graphics.LoadImageFont(notAPicture, "AB"), 0);
+    EXPECT_EQ(graphics.LoadImageFont(separators, "AB"), 0);
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("unknown image type\n"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("separators.png: no glyphs"), std::string::npos) << messages;
+    EXPECT_THROW(graphics.LoadImageFont(strip, ""), std::invalid_argument);
+    EXPECT_THROW(graphics.LoadImageFont(strip, std::string("\0AB", 3)), std::invalid_argument);
+
+    // Fonts share one handle count, however they were made; deleting works alike.
+    EXPECT_EQ(graphics.LoadImageFont(strip, "AB"), 1);
+    EXPECT_EQ(graphics.LoadDefaultFont(10), 2);
+    EXPECT_EQ(graphics.LoadImageFont(strip, "ABCDEF"), 3) << "more characters than glyphs: the rest draw nothing";
+    EXPECT_EQ(graphics.GetTextWidth("ABC", 3), 5);
+    graphics.DeleteFont(1);
+    EXPECT_EQ(graphics.GetTextWidth("AB", 1), 0);
+    graphics.DrawText("AB", 10, 10, 1);  // the built-in font, as for any unknown handle
+    graphics.EndFrame();
+    EXPECT_FALSE(LitBounds(0, 0, 100, 50).Empty());
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 
 #include "TextWrap.h"
 
+#include "DefaultFontData.h"
+#include "FontBaker.h"
+#include "GlyphTable.h"
+#include "TextCursor.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -94,6 +99,55 @@ TEST(TextWrapTest, Alignment)
     EXPECT_EQ(AlignedLineX(100, 10, 30, TextAlign::Right), 80);
     EXPECT_EQ(AlignedLineX(INT_MAX, INT_MAX, 0, TextAlign::Right), INT_MAX);
     EXPECT_EQ(AlignedLineX(INT_MIN, 0, INT_MAX, TextAlign::Right), INT_MIN);
+}
+
+// With kerning, a line is as wide as the cursor measures it alone, so a
+// box's lines fit their box and align as DrawText will draw them. The
+// built-in face at 32 pixels, kerning on: its kern table moves "AV" and "To".
+TEST(TextWrapTest, KernedLinesAreAsWideAsTheCursorMeasuresThem)
+{
+    BakedFont baked;
+    ASSERT_TRUE(BakeFont(defaultFontData, defaultFontSize, 32, 32, 224, baked));
+    FontFace face;
+    ASSERT_TRUE(face.Open(defaultFontData, defaultFontSize, 32));
+    GlyphTable table;
+    table.SetLatin(baked.glyphs);
+    table.SetFace(&face);
+    table.SetLineMetrics(32, baked.baseline);
+    table.SetKerning(true);
+    const auto measure = [&](std::wstring_view line) {
+        TextCursor cursor(line, table);
+        while (cursor.Next()) {}
+        return cursor.GetMaxWidth();
+    };
+    const auto advance = [&](wchar_t c) { return table.Advance(static_cast<char32_t>(c)); };
+    const auto kerning = [&](wchar_t a, wchar_t b) {
+        return table.Kerning(static_cast<char32_t>(a), static_cast<char32_t>(b));
+    };
+
+    // The kerning is real: kerned text is narrower than its advances.
+    int advances = 0;
+    for (const wchar_t c : std::wstring(L"AVATAR")) advances += advance(c);
+    ASSERT_LT(measure(L"AVATAR"), advances);
+
+    const std::wstring texts[] = {
+        L"AVATAR To Wa Ty AV AV AV To\tTo yo Yo",
+        L"AVAVAVAVAVAVAVAVAV",  // one long word, broken inside
+        L"\u03a9AV \u20acTo W\u00e4 \u0416\u0416 Av\nAVA To\n\nV",
+    };
+    std::vector<TextLine> lines;
+    for (const std::wstring& text : texts)
+        for (int width = 0; width < 700; width += 7) {
+            WrapText(text, width, advance, lines, kerning);
+            for (const TextLine& line : lines) {
+                const std::wstring_view shown = std::wstring_view(text).substr(line.begin, line.end - line.begin);
+                ASSERT_EQ(line.width, measure(shown)) << "width " << width << " line from " << line.begin;
+                // Wider than the box only as a single character.
+                if (shown.size() > 1) {
+                    ASSERT_LE(line.width, std::max(width, 0)) << "width " << width;
+                }
+            }
+        }
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
-TempFolder::TempFolder()
+TempFolder::TempFolder(const std::filesystem::path& under)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarn-test-XXXXXX").string();
+    std::string pattern = (under / "tarn-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path = pattern;
 }

@@ -7,7 +7,10 @@
 
 class TempFolder {
 public:
-    TempFolder();
+    TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+    // The fresh folder under another (/dev/shm, for a test that makes and
+    // removes thousands of folders).
+    explicit TempFolder(const std::filesystem::path& under);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

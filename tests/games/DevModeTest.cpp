@@ -15,6 +15,8 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,69 @@ function Draw() G:DrawText("Hello, world", 10, 10, font) end
     EXPECT_EQ(tarn.Err(), "");
 }
 
+// A strip of glyphs 1 x 1 pixel each, each glyph as wide as its count of pixels.
+std::string Strip(const std::vector<int>& widths)
+{
+    std::vector<unsigned char> pixels = {255, 0, 255, 255};
+    for (const int width : widths) {
+        for (int i = 0; i < width; ++i) pixels.insert(pixels.end(), {255, 255, 255, 255});
+        pixels.insert(pixels.end(), {255, 0, 255, 255});
+    }
+    const int total = static_cast<int>(pixels.size() / 4);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+        &png, total, 1, 4, pixels.data(), total * 4);
+    return png;
+}
+
+TEST(DevModeTest, BitmapFontsReloadAndFontsKeepTheirKerning)
+{
+    const std::string sans = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::string serif = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    ASSERT_FALSE(sans.empty());
+    ASSERT_FALSE(serif.empty());
+    TempFolder game;
+    game.Write("fonts/face.ttf", sans);
+    game.Write("fonts/strip.png", Strip({2, 3}));
+    game.Write("main.lua", R"(
+local G, font, strip, shown = Tarn.Graphics
+function Init()
+  font = G:LoadFont("fonts/face.ttf", 20)
+  G:SetFontKerning(font, true)
+  strip = G:LoadImageFont("fonts/strip.png", "ab")
+end
+function Update()
+  -- The kerned width, whether it is still kerned, and the strip's widths.
+  local unkerned = G:LoadFont("fonts/face.ttf", 20)
+  local now = G:GetTextWidth("AVATAR", font) .. " " .. tostring(G:GetTextWidth("AVATAR", font) < G:GetTextWidth("AVATAR", unkerned))
+              .. " " .. G:GetTextWidth("ab", strip)
+  G:DeleteFont(unkerned)
+  if now ~= shown then shown = now Tarn.Debug("widths " .. now) end
+  G:Sleep(0.005)
+end
+function Draw() G:DrawText("AVATAR", 10, 10, font) G:DrawText("abba", 10, 40, strip) end
+)");
+    LiveProcess tarn(TARN_BINARY, {"--dev", "--frames", "1000000"}, game.Path().string());
+    const auto widths = [&tarn](std::size_t count) {
+        return tarn.WaitForOutput([&](const std::string& out) { return Count(out, "widths ") >= count; }, patience);
+    };
+    ASSERT_TRUE(widths(1)) << tarn.Out() << tarn.Err();
+    EXPECT_NE(tarn.Out().find(" true 5\n"), std::string::npos) << tarn.Out();
+
+    // A wider strip under the same handle.
+    Save(game, "fonts/strip.png", Strip({4, 3}));
+    ASSERT_TRUE(widths(2)) << tarn.Out();
+    EXPECT_NE(tarn.Out().find(" true 7\n"), std::string::npos) << tarn.Out();
+
+    // Another face under the same handle, kerned as the one before.
+    const std::size_t before = tarn.Out().size();
+    Save(game, "fonts/face.ttf", serif);
+    ASSERT_TRUE(widths(3)) << tarn.Out();
+    EXPECT_NE(tarn.Out().find(" true 7\n", before), std::string::npos) << tarn.Out();
+    EXPECT_EQ(tarn.Err(), "");
+}
+
 TEST(DevModeTest, ErrorViewKeepsALongMessageInsideTheWindow)
 {
     const struct {
@@ -186,6 +251,52 @@ TEST(DevModeTest, ErrorViewKeepsALongMessageInsideTheWindow)
         }
         // The message takes several lines of about 24 pixels each.
         EXPECT_GT(textRows, 24 * 5) << window.width;
+    }
+}
+
+// However long the message, the view lays out and draws a screenful at
+// once; the standard error stream has the whole text.
+TEST(DevModeTest, ErrorViewShowsAHugeMessageAtOnce)
+{
+    const struct {
+        const char* shape;
+        const char* message;  // Lua, 300,000 characters
+    } messages[] = {
+        {"words", "string.rep('word ', 60000)"},
+        {"lines", "string.rep('line\\n', 60000)"},
+        {"one word", "string.rep('x', 300000)"},
+        {"long lines", "string.rep(string.rep('y ', 499) .. '\\n', 300)"},
+    };
+    for (const auto& m : messages) {
+        TempFolder game;
+        game.Write("main.lua", std::string("function Init() error(") + m.message +
+                                   ", 0) end\nfunction Update() end\nfunction Draw() end\n");
+        const TarnResult r = RunTarn({"--dev", "--frames", "3", "--screenshot", "shot.png"}, game.Path().string());
+        ASSERT_EQ(r.exitCode, 0) << m.shape << ": " << r.err.substr(0, 200);
+        EXPECT_GE(r.err.size(), 300000u) << m.shape;
+        const Screenshot shot = ReadPng((game.Path() / "shot.png").string());
+        ASSERT_EQ(shot.height, 600) << m.shape;
+        // Text from below the band down to the bottom of the window.
+        for (const int top : {52, 560}) {
+            int white = 0;
+            for (int y = top; y < top + 30; ++y)
+                for (int x = 0; x < shot.width; ++x) white += shot.At(x, y)[0] > 150 && shot.At(x, y)[2] > 150;
+            EXPECT_GT(white, 50) << m.shape << " at " << top;
+        }
+    }
+}
+
+// A message may name any line of a script, the largest int included.
+TEST(DevModeTest, ErrorViewTakesAnyLineNumber)
+{
+    TempFolder game;
+    game.Write("main.lua", "function Init()\n  error(os.getenv('MESSAGE'), 0)\nend\nfunction Update() end\n"
+                           "function Draw() end\n");
+    for (const char* message : {"main.lua:2147483647: the largest line", "main.lua:2147483646: one below",
+                                "main.lua:2147483648: past it", "main.lua:0: none", "main.lua:2: the script's"}) {
+        const TarnResult r = RunTarn({"--dev", "--frames", "2"}, game.Path().string(), {{"MESSAGE", message}});
+        EXPECT_EQ(r.exitCode, 0) << message << "\n" << r.err;
+        EXPECT_NE(r.err.find(std::string(message) + "\n"), std::string::npos) << message << "\n" << r.err;
     }
 }
 
@@ -266,6 +377,163 @@ end
     for (int y = 10; y < 80; ++y)
         for (int x = 530; x < 800; ++x) white += overlay.At(x, y)[0] > 200 && overlay.At(x, y)[1] > 200;
     EXPECT_GT(white, 50);
+}
+
+// A dev-mode game that restarts from one script to the next: each is saved
+// over main.lua once the previous one printed its last line.
+class ReloadingTest : public ::testing::Test {
+protected:
+    // Starts the game with the first script; false when it does not print `ready`.
+    bool Start(const std::string& script, const std::string& ready,
+               const std::map<std::string, std::string>& environment = {})
+    {
+        game.Write("main.lua", script);
+        tarn = std::make_unique<LiveProcess>(TARN_BINARY, std::vector<std::string>{"--dev", "--frames", "1000000"},
+                                             game.Path().string(), environment);
+        return Printed(ready);
+    }
+
+    // Saves the next script; false when it does not print `ready`.
+    bool Next(const std::string& script, const std::string& ready)
+    {
+        Save(game, "main.lua", script);
+        return Printed(ready);
+    }
+
+    bool Printed(const std::string& line)
+    {
+        return tarn->WaitForOutput([&](const std::string& out) { return out.find(line + "\n") != std::string::npos; },
+                                   patience);
+    }
+
+    TempFolder game;
+    std::unique_ptr<LiveProcess> tarn;
+};
+
+constexpr const char* quietLoop = "function Update() Tarn.Graphics:Sleep(0.005) end\nfunction Draw() end\n";
+
+// Tables that share sub-tables arrive shared, each copied once; a value past
+// the size limit is refused with its reason, and the game restarts without it.
+TEST_F(ReloadingTest, SharedTablesArriveOnceAndTooMuchIsRefused)
+{
+    ASSERT_TRUE(
+        Start(std::string("function Init() Tarn.Debug('first') end\n"
+                          "function Reloading() local t = {} for i = 1, 40 do t = { t, t } end return t end\n") +
+                  quietLoop,
+              "first"))
+        << tarn->Err();
+    ASSERT_TRUE(Next(std::string(R"(
+function Init(kept)
+  local levels, shared = 0, true
+  while kept do shared, kept, levels = shared and kept[1] == kept[2], kept[1], levels + 1 end
+  Tarn.Debug('second ' .. levels .. ' ' .. tostring(shared))
+end
+function Reloading()
+  local megabyte, t = string.rep('x', 2^20), {}
+  for i = 1, 65 do t[i] = megabyte end
+  return t
+end
+)") + quietLoop,
+                     "second 41 true"))
+        << tarn->Out() << tarn->Err();
+    ASSERT_TRUE(
+        Next(std::string("function Init(kept) Tarn.Debug('third ' .. tostring(kept)) end\n") + quietLoop, "third nil"))
+        << tarn->Out() << tarn->Err();
+    EXPECT_EQ(tarn->Err(), "warning: Reloading failed, the game starts afresh: the data is larger than 64 MB and "
+                           "cannot be kept\n");
+}
+
+// A locale that writes numbers with a decimal comma, made from the system's
+// locale sources into a folder of the test's own (LOCPATH).
+bool MakeGermanLocale(const TempFolder& folder)
+{
+    const TarnResult made =
+        RunProgram("/usr/bin/localedef", {"-i", "de_DE", "-f", "UTF-8", (folder.Path() / "de_DE.UTF-8").string()});
+    return fs::exists(folder.Path() / "de_DE.UTF-8" / "LC_NUMERIC") || (made.exitCode == 0 && made.err.empty());
+}
+
+// Numbers cross a restart exactly, whatever locale the script chose.
+TEST_F(ReloadingTest, NumbersArriveExactlyInAnyLocale)
+{
+    TempFolder locales;
+    ASSERT_TRUE(MakeGermanLocale(locales)) << "localedef and Debian's locales package make the test's locale";
+    constexpr const char* numbers = "{ x = 1.5, y = -2.25, zero = -z, third = 1 / 3, big = 1.7976931348623157e308, "
+                                    "tiny = 2^-1074, whole = 2^53 + 2, huge = -1 / z, [0.5] = 'half' }";
+    ASSERT_TRUE(Start(std::string("local z = 0\n"
+                                  "function Init() Tarn.Debug('locale ' .. os.setlocale('de_DE.UTF-8')) end\n"
+                                  "function Reloading() return ") +
+                          numbers + " end\n" + quietLoop,
+                      "locale de_DE.UTF-8", {{"LOCPATH", locales.Path().string()}}))
+        << tarn->Out() << tarn->Err();
+    ASSERT_TRUE(Next(std::string("local z = 0\n"
+                                 "function Init(kept)\n"
+                                 "  local expected = ") +
+                         numbers + R"(
+  local same = 1 / kept.zero == -1 / 0
+  for key, value in pairs(expected) do same = same and kept[key] == value end
+  for key in pairs(kept) do same = same and expected[key] ~= nil end
+  Tarn.Debug('exact ' .. tostring(same) .. ' in ' .. os.setlocale())
+end
+)" + quietLoop,
+                     "exact true in de_DE.UTF-8"))
+        << tarn->Out() << tarn->Err();
+    EXPECT_EQ(tarn->Err(), "");
+}
+
+// Two links to the game's own folder, and one to its parent: developer mode
+// starts at once, and one save is one reload.
+TEST_F(ReloadingTest, LinksToTheGamesFolderAreFollowedOnce)
+{
+    for (const auto& [link, target] :
+         {std::pair<const char*, const char*>{"a", "."}, {"b", "."}, {"levels/up", ".."}}) {
+        fs::create_directories((game.Path() / link).parent_path());
+        fs::create_directory_symlink(target, game.Path() / link);
+    }
+    ASSERT_TRUE(Start(std::string("function Init() Tarn.Debug('first') end\n") + quietLoop, "first")) << tarn->Err();
+    ASSERT_TRUE(Next("function Init() Tarn.Debug('second') end\n"
+                     "function Update() Tarn.Graphics:Close() end function Draw() end\n",
+                     "second"))
+        << tarn->Out() << tarn->Err();
+    EXPECT_EQ(tarn->Wait(patience), 0) << tarn->Err();
+    EXPECT_EQ(tarn->Out(), "first\nsecond\n");
+    EXPECT_EQ(tarn->Err(), "");
+}
+
+// With the system's limit of watches reached, one warning names the limit;
+// once folders are removed, their watches serve new ones. The limit is set
+// small in a user namespace of the test's own, which leaves the machine's alone.
+TEST_F(ReloadingTest, TheSystemsWatchLimitIsNamedOnceAndWatchesComeBack)
+{
+    TempFolder scratch;
+    const auto addFolders = [&](const std::string& name, int count) {
+        for (int i = 0; i < count; ++i) scratch.Write(name + "/" + std::to_string(i) + "/level.txt", "1");
+        fs::rename(scratch.Path() / name, game.Path() / name);
+    };
+    const std::string limited = "echo 8 > /proc/sys/user/max_inotify_watches && exec \"$0\" \"$@\"";
+    game.Write("main.lua", std::string("Tarn.Debug('started') function Init() end\n") + quietLoop);
+    tarn = std::make_unique<LiveProcess>("/usr/bin/unshare",
+                                         std::vector<std::string>{"--user", "--map-root-user", "sh", "-c", limited,
+                                                                  TARN_BINARY, "--dev", "--frames", "1000000"},
+                                         game.Path().string());
+    ASSERT_TRUE(Printed("started")) << tarn->Err();
+    const std::string warning = "warning: live reload: the system's limit of 8 inotify watches is reached (sysctl "
+                                "fs.inotify.max_user_watches): ./many/";
+    addFolders("many", 12);
+    ASSERT_TRUE(
+        tarn->WaitForError([&](const std::string& err) { return err.find(warning) != std::string::npos; }, patience))
+        << tarn->Err();
+    // The files of the folders it could watch restart the game; the rest is not seen.
+    const auto started = [&](std::size_t times) {
+        return tarn->WaitForOutput([&](const std::string& out) { return Count(out, "started\n") >= times; }, patience);
+    };
+    ASSERT_TRUE(started(2)) << tarn->Out() << tarn->Err();
+    addFolders("more", 4);
+    fs::remove_all(game.Path() / "many");
+    fs::remove_all(game.Path() / "more");
+    const std::size_t before = Count(tarn->Out(), "started\n");
+    game.Write("late/level.txt", "1");
+    EXPECT_TRUE(started(before + 1)) << tarn->Out() << tarn->Err();
+    EXPECT_EQ(Count(tarn->Err(), "warning: "), 1u) << tarn->Err();
 }
 
 }  // namespace

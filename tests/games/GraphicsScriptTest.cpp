@@ -1,6 +1,7 @@
 // Tarn.Graphics through the real binary: screenshots read back, window
 // operations, messages.
 
+#include "Support/ArchiveBuilder.h"
 #include "Support/Screenshot.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
@@ -279,6 +280,88 @@ TEST_F(GraphicsScriptTest, CameraCanvasAndBlendModes)
     EXPECT_EQ(shot.At(461, 300), (RGB{0, 0, 0}));
     EXPECT_EQ(shot.At(10, 10), (RGB{100, 200, 100}));
     EXPECT_EQ(shot.At(30, 30), (RGB{100, 100, 100}));
+}
+
+// A strip picture as PNG bytes: each character of the rows one pixel, '|'
+// the separator (magenta), '#' white, '.' transparent.
+std::string Strip(const std::vector<std::string>& rows)
+{
+    std::vector<unsigned char> pixels;
+    for (const std::string& row : rows)
+        for (const char c : row) {
+            const unsigned char v = c == '#' ? 255 : 0;
+            if (c == '|')
+                pixels.insert(pixels.end(), {255, 0, 255, 255});
+            else
+                pixels.insert(pixels.end(), {v, v, v, v});
+        }
+    std::string png;
+    const int width = static_cast<int>(rows[0].size());
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+        &png, width, static_cast<int>(rows.size()), 4, pixels.data(), width * 4);
+    return png;
+}
+
+TEST_F(GraphicsScriptTest, BitmapFontsAndTextPastLatin1)
+{
+    // "H" and "i" in a strip, read from an archive; the game draws them tinted,
+    // the H ten times as large (sharp), and a line of UTF-8 text in the
+    // built-in font.
+    game.Write("fonts.pak", ArchiveBuilder()
+                                .Add("pixel.png", Strip({
+                                                      "|#.#|#|",
+                                                      "|###|.|",
+                                                      "|#.#|#|",
+                                                  }))
+                                .Build());
+    game.Write("broken.png", "not a picture");
+    const TarnResult r = Play(R"(
+        local G = Tarn.Graphics
+        local pixel
+        function Init()
+          Tarn.IO:AddArchive('fonts.pak')
+          pixel = G:LoadImageFont('pixel.png', 'Hi')
+          Tarn.Debug(pixel .. ' ' .. G:GetTextWidth('Hi Hi', pixel) .. ' ' .. G:GetTextHeight('Hi\nHi', pixel))
+          Tarn.Debug(G:LoadImageFont('missing.png', 'Hi') .. ' ' .. G:LoadImageFont('broken.png', 'Hi'))
+          Tarn.Debug(select(2, pcall(G.LoadImageFont, G, 'pixel.png', '')))
+          Tarn.Debug(G:GetTextWidth('5 \226\130\172', 0) < G:GetTextWidth('5 \226\130', 0) and 'UTF-8' or 'bytes')
+        end
+        function Update() end
+        function Draw()
+          G:SetColor(0, 255, 0, 255)
+          G:DrawText('Hi', 100, 100, pixel)
+          G:SetColor(0, 255, 0, 255)
+          G:SetScale(10, 10)
+          G:DrawText('H', 200, 100, pixel)
+          G:DrawText('5 \226\130\172 \206\169', 100, 200, 0)
+        end)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1 10 6\n"
+                     "0 0\n"
+                     "std::exception: 'LoadImageFont: glyphs must list at least one character'\n"
+                     "UTF-8\n");
+    EXPECT_EQ(r.err, "unknown image type\n");
+    const Screenshot shot = Shot();
+    ASSERT_EQ(shot.width, 800);
+    using RGB = std::array<int, 3>;
+    // White pixels tinted green, transparent ones showing the background;
+    // the i follows the H's three columns.
+    const struct {
+        int x, y;
+        RGB colour;
+    } pixels[] = {
+        {100, 100, {0, 255, 0}}, {101, 100, {0, 0, 0}},   {101, 101, {0, 255, 0}}, {102, 102, {0, 255, 0}},
+        {103, 100, {0, 255, 0}}, {103, 101, {0, 0, 0}},   {103, 102, {0, 255, 0}}, {104, 100, {0, 0, 0}},
+        {100, 103, {0, 0, 0}},   {205, 105, {0, 255, 0}}, {215, 105, {0, 0, 0}},   {215, 115, {0, 255, 0}},
+        {229, 129, {0, 255, 0}}, {230, 115, {0, 0, 0}},   {215, 130, {0, 0, 0}},
+    };
+    for (const auto& p : pixels) EXPECT_EQ(shot.At(p.x, p.y), p.colour) << p.x << ", " << p.y;
+    // The UTF-8 line: ink where the euro and omega stand, none beyond.
+    int lit = 0;
+    for (int y = 200; y < 250; ++y)
+        for (int x = 100; x < 300; ++x) lit += shot.At(x, y)[0] > 128;
+    EXPECT_GT(lit, 200);
 }
 
 // Requests past what X accepts (which would end the program with an X

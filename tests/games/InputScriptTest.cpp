@@ -5,6 +5,7 @@
 
 #include "Support/LiveProcess.h"
 #include "Support/PrivateDisplay.h"
+#include "Support/Screenshot.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
 
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -245,6 +247,109 @@ TEST_F(InputScriptTest, TypedText)
     ASSERT_TRUE(display.XDoTool({"keydown", "Escape"}));
     EXPECT_EQ(game->Wait(std::chrono::seconds(20)), 0) << game->Err();
     EXPECT_EQ(game->Err(), "");
+}
+
+// Puts keysyms on keys of the display's keymap for good, so that xdotool
+// types them with keys the keymap already has (it would otherwise map a
+// spare key for a moment, and the game might look the key up after it is
+// unmapped again). keys: an xkb key name such as "FK13", and its keysyms
+// by level ("Greek_omega, Greek_OMEGA": a letter needs both cases).
+bool AddKeysyms(const PrivateDisplay& display, const TempFolder& folder,
+                const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    const std::string path = (folder.Path() / "keymap.xkb").string();
+    if (RunProgram("/usr/bin/xkbcomp", {display.Name(), path}).exitCode != 0) return false;
+    std::string keymap = ReadWholeFile(path);
+    for (const auto& [key, keysym] : keys) {
+        const std::regex definition("key <" + key + "> \\{[^}]*\\};");
+        if (!std::regex_search(keymap, definition)) return false;
+        keymap = std::regex_replace(keymap, definition, "key <" + key + "> { [ " + keysym + " ] };");
+    }
+    folder.Write("keymap.xkb", keymap);
+    return RunProgram("/usr/bin/xkbcomp", {"-w", "0", path, display.Name()}).exitCode == 0;
+}
+
+// Typed text past Latin-1 draws as typed: the game draws what GetTypedText
+// gave it above the same characters written in its script; the two lines
+// show the same pixels, measured as five characters, not as eight bytes.
+TEST(TypedTextDrawingTest, TypedEuroAndOmegaDrawAsTyped)
+{
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    TempFolder folder;
+    ASSERT_TRUE(AddKeysyms(display, folder, {{"FK13", "EuroSign"}, {"FK14", "Greek_omega, Greek_OMEGA"}}));
+    // The game keeps what was typed as long as it begins the written text,
+    // so a key sent again (below) cannot add a character twice.
+    folder.Write("main.lua", R"(
+local G, I = Tarn.Graphics, Tarn.Input
+local typed, written = "", "5 \226\130\172 \206\169"
+function Init() Tarn.Debug("ready") end
+function Update()
+  local now = I:GetTypedText()
+  if now ~= "" and written:sub(1, #typed + #now) == typed .. now then
+    typed = typed .. now
+    Tarn.Debug("typed " .. #typed)
+    if typed == written then
+      -- The same bytes read one character per byte would show "5 \195\162\194\130\194\172 \195\142\194\169".
+      Tarn.Debug("widths " .. G:GetTextWidth(typed, 0) .. " " .. G:GetTextWidth(written, 0) .. " "
+                 .. G:GetTextWidth("5 \195\162\194\130\194\172 \195\142\194\169", 0))
+    end
+  end
+  if I:IsDown(Tarn.Keys.Escape) then G:Close() end
+  G:Sleep(0.005)
+end
+function Draw()
+  G:DrawText(typed, 10, 10, 0)
+  G:DrawText(written, 10, 110, 0)
+end
+)");
+    LiveProcess game(TARN_BINARY, {"--frames", "30000", "--exit-on-error", "--screenshot", "shot.png"},
+                     folder.Path().string(), {{"DISPLAY", display.Name()}});
+    ASSERT_TRUE(game.WaitForOutput([](const std::string& out) { return out.rfind("ready\n", 0) == 0; },
+                                   std::chrono::seconds(60)))
+        << game.Err();
+    const std::string window = display.FindWindow("^Tarn$");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(display.XDoTool({"windowfocus", "--sync", window}));
+    // One key at a time, each awaited. Now and then a synthetic key brings
+    // no text at all on Xvfb (about one press in thirty, with any key):
+    // such a key is sent again.
+    const std::pair<const char*, int> keys[] = {
+        {"5", 1}, {"space", 2}, {"EuroSign", 5}, {"space", 6}, {"shift+Greek_omega", 8}};
+    for (const auto& [key, length] : keys) {
+        const std::string line = "typed " + std::to_string(length) + "\n";
+        bool arrived = false;
+        for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+            ASSERT_TRUE(display.XDoTool({"key", key}));
+            arrived = game.WaitForOutput([&](const std::string& out) { return out.find(line) != std::string::npos; },
+                                         std::chrono::seconds(attempt < 4 ? 5 : 60));
+        }
+        ASSERT_TRUE(arrived) << key << "\n" << game.Out();
+    }
+    ASSERT_TRUE(game.WaitForOutput([](const std::string& out) { return out.find("widths ") != std::string::npos; },
+                                   std::chrono::seconds(60)))
+        << game.Out();
+    ASSERT_TRUE(display.XDoTool({"keydown", "Escape"}));
+    ASSERT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Err();
+    EXPECT_EQ(game.Err(), "");
+
+    // Measured alike, as five characters.
+    std::istringstream widths(game.Out().substr(game.Out().find("widths ") + 7));
+    int typedWidth = 0, writtenWidth = 0, asBytes = 0;
+    widths >> typedWidth >> writtenWidth >> asBytes;
+    EXPECT_EQ(typedWidth, writtenWidth);
+    EXPECT_GT(typedWidth, 60);
+    EXPECT_LT(typedWidth, asBytes - 30) << "read as UTF-8, not one character per byte";
+    // Drawn alike, pixel for pixel, and not as nothing.
+    const Screenshot shot = ReadPng((folder.Path() / "shot.png").string());
+    ASSERT_EQ(shot.width, 800);
+    int lit = 0;
+    for (int y = 10; y < 60; ++y)
+        for (int x = 10; x < 10 + writtenWidth; ++x) {
+            ASSERT_EQ(shot.At(x, y), shot.At(x, y + 100)) << x << ", " << y;
+            lit += shot.At(x, y)[0] > 128;
+        }
+    EXPECT_GT(lit, 150);
 }
 
 // No pad is plugged into the test machines: the gamepad calls answer neutrally,

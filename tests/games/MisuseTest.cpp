@@ -4,6 +4,7 @@
 // Many rows share one game run, so the suite stays quick.
 
 #include "Support/ArchiveBuilder.h"
+#include "Support/Screenshot.h"
 #include "Support/SoundFiles.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
@@ -444,6 +445,42 @@ function Update() end
 function Draw() finish() end
 )",
          1);
+}
+
+// Line widths past what a float holds draw at the driver's widest, exactly
+// as a width just past that does; 0, negative and NaN widths are Lua errors.
+TEST_F(MisuseTest, LineWidthsPastTheDriversWidest)
+{
+    game.Write("main.lua", std::string(rowRunner) + R"(
+local G = Tarn.Graphics
+function Init()
+  for _, w in ipairs({0, -1, -huge, nan, -1e300}) do check('SetLineWidth ' .. w, 'error', G.SetLineWidth, G, w) end
+  for _, w in ipairs({1e300, huge, 1e30, 2^31}) do check('SetLineWidth ' .. w, nil, G.SetLineWidth, G, w) end
+end
+function Update() end
+function Draw()
+  G:SetLineWidth(1e300) G:SetColor(255, 0, 0, 255) G:DrawLine(100, 300, 300, 300)
+  G:SetLineWidth(huge) G:SetColor(0, 0, 255, 255) G:DrawLine(350, 300, 450, 300)
+  G:SetLineWidth(1e6) G:SetColor(0, 255, 0, 255) G:DrawLine(500, 300, 700, 300)
+  finish()
+end
+)");
+    const TarnResult r =
+        RunTarn({"--frames", "1", "--exit-on-error", "--screenshot", "shot.png"}, game.Path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "rows done, 0 failed\n");
+    const Screenshot shot = ReadPng((game.Path() / "shot.png").string());
+    ASSERT_EQ(shot.height, 600);
+    // How many rows of the column x show the colour (channel at 255).
+    const auto thickness = [&shot](int x, int channel) {
+        int rows = 0;
+        for (int y = 0; y < shot.height; ++y) rows += shot.At(x, y)[channel] == 255;
+        return rows;
+    };
+    const int widest = thickness(600, 1);
+    EXPECT_GT(widest, 4);
+    EXPECT_EQ(thickness(200, 0), widest);
+    EXPECT_EQ(thickness(400, 2), widest);
 }
 
 // Small images made, drawn and deleted by the thousand every frame: the

@@ -301,6 +301,65 @@ TEST_F(FusedGameTest, RefusesWhatCannotMakeAGame)
     EXPECT_FALSE(fs::exists(folder.Path() / "out"));
 }
 
+// A player's words never write or replace a file: the options that do, and
+// the one that replaces the player's input, reach a fused program only
+// through TARN_TEST_OPTIONS, which holds every option for testing it.
+TEST_F(FusedGameTest, PlayersWordsNeverWriteFilesTestOptionsDo)
+{
+    folder.Write("game.pak",
+                 ArchiveBuilder()
+                     .Add("main.lua", "function Init() Tarn.Debug(#arg .. ' ' .. table.concat(arg, ',')) end\n"
+                                      "local frame = 0\n"
+                                      "function Update() frame = frame + 1\n"
+                                      "  if frame == 3 then Tarn.Graphics:Close() end end\n"
+                                      "function Draw() end\n")
+                     .Build());
+    ASSERT_EQ(Fuse({"fuse", "game.pak", "-o", "mygame"}).exitCode, 0);
+    const std::string program = (folder.Path() / "mygame").string();
+    const std::string notes = "the player's notes\n";
+    folder.Write("notes.txt", notes);
+    const struct {
+        std::vector<std::string> words;
+        const char* out;
+    } typed[] = {
+        {{"--record", "notes.txt", "x"}, "3 --record,notes.txt,x\n"},
+        {{"--screenshot", "shot.png"}, "2 --screenshot,shot.png\n"},
+        {{"--frames", "5", "--screenshot", "notes.txt"}, "2 --screenshot,notes.txt\n"},
+        {{"--replay", "notes.txt", "--record", "shot.png"}, "4 --replay,notes.txt,--record,shot.png\n"},
+    };
+    for (const auto& c : typed) {
+        const TarnResult r = RunProgram(program, c.words, folder.Path().string());
+        EXPECT_EQ(r.exitCode, 0) << c.words.front() << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(ReadWholeFile((folder.Path() / "notes.txt").string()), notes) << c.words.front();
+        EXPECT_FALSE(fs::exists(folder.Path() / "shot.png")) << c.words.front();
+    }
+
+    // The test form: options from the environment, the game's words from the command line.
+    const TarnResult tested = RunProgram(
+        program, {"--seed"}, folder.Path().string(),
+        {{"TARN_TEST_OPTIONS", " --frames 2\t--fixed-dt 0.02 --screenshot shot.png  --record played.input "}});
+    EXPECT_EQ(tested.exitCode, 0) << tested.err;
+    EXPECT_EQ(tested.out, "1 --seed\n");
+    EXPECT_EQ(ReadWholeFile((folder.Path() / "shot.png").string()).substr(1, 3), "PNG");
+    EXPECT_EQ(ReadWholeFile((folder.Path() / "played.input").string()).rfind("tarn-input 1\n", 0), 0u);
+
+    const struct {
+        const char* options;
+        const char* err;
+    } mistakes[] = {
+        {"--dev", "mygame: TARN_TEST_OPTIONS: --dev is not an option for testing a game\n"},
+        {"--frames 2 shot.png", "mygame: TARN_TEST_OPTIONS: shot.png is not an option for testing a game\n"},
+        {"--record", "mygame: TARN_TEST_OPTIONS: --record needs a file name\n"},
+    };
+    for (const auto& c : mistakes) {
+        const TarnResult r = RunProgram(program, {}, folder.Path().string(), {{"TARN_TEST_OPTIONS", c.options}});
+        EXPECT_EQ(r.exitCode, 1) << c.options;
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST_F(FusedGameTest, ToolFindsTheTarnBesideIt)
 {
     WriteGame("game.pak", "beside");

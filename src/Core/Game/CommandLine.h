@@ -4,6 +4,7 @@
 #include "RunOptions.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tarn {
@@ -22,9 +23,14 @@ struct CommandLine {
     // Options are recognised only before the script; "--" ends them.
     // fusedGame: the program carries its game, so every word after the
     // options is the game's, and so is the first word that is no option
-    // for testing the game (--frames, --exit-on-error, --screenshot,
-    // --fixed-dt): --help, --version and unknown words included.
-    static CommandLine Parse(int argc, const char* const* argv, bool fusedGame = false);
+    // for testing the game that a player's words may give (--frames,
+    // --fixed-dt, --exit-on-error): --help, --version, unknown words and
+    // the options that write files or replace the player's input included.
+    // Those (--screenshot, --record, --replay) and the others come from
+    // testOptions, the words of TARN_TEST_OPTIONS, read first; there a word
+    // that is not an option for testing is a mistake.
+    static CommandLine Parse(int argc, const char* const* argv, bool fusedGame = false,
+                             std::string_view testOptions = {});
 
     static const std::string& Usage();
     static const char* Version();

@@ -5,6 +5,7 @@
 // the game. Like the error screen, it never calls into Lua.
 
 #include "ErrorReport.h"
+#include "ErrorText.h"
 #include "Filesystem.h"
 #include "Font.h"
 #include "Game.h"
@@ -16,7 +17,9 @@
 #include <SFML/System/Sleep.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
+#include <string_view>
 
 namespace Tarn {
 
@@ -35,6 +38,20 @@ constexpr int sourceSize = 16;
 constexpr int tracebackSize = 14;
 constexpr int sourceContext = 3;  // lines shown before and after the failing one
 
+// The view lays out no more than the error screen shows (ErrorText.h): a
+// message of megabytes costs a frame what a screenful does. The text to
+// wrap is cut to so many lines of so many characters, in bytes a character
+// may take; the wrapped lines past the limit make way for a note.
+constexpr std::size_t mostBytes = ErrorTextLimits::lines * ErrorTextLimits::columns * MB_LEN_MAX;
+
+std::string_view FirstLines(std::string_view text, std::size_t lines)
+{
+    std::size_t end = 0;
+    for (std::size_t line = 0; line < lines && end < text.size(); ++line)
+        end = std::min(text.find('\n', end), text.size()) + 1;
+    return text.substr(0, std::min({end, text.size(), mostBytes}));
+}
+
 // "  12 | the line", for the lines around the failing one.
 std::vector<std::string> SourceLines(const ErrorReport& report, int& failingIndex)
 {
@@ -45,10 +62,13 @@ std::vector<std::string> SourceLines(const ErrorReport& report, int& failingInde
     if (!file.IsValid()) return shown;
     std::istringstream lines(std::string(file.data.begin(), file.data.end()));
     std::string text;
-    for (int number = 1; std::getline(lines, text) && number <= report.line + sourceContext; ++number) {
-        if (number < report.line - sourceContext) continue;
+    // Counted wide: a line named near the largest int is no overflow.
+    const long long failing = report.line;
+    for (long long number = 1; std::getline(lines, text) && number <= failing + sourceContext; ++number) {
+        if (number < failing - sourceContext) continue;
         if (!text.empty() && text.back() == '\r') text.pop_back();
-        if (number == report.line) failingIndex = static_cast<int>(shown.size());
+        text.resize(std::min(text.size(), ErrorTextLimits::columns * MB_LEN_MAX));
+        if (number == failing) failingIndex = static_cast<int>(shown.size());
         std::string label = std::to_string(number);
         label.insert(0, std::max<std::size_t>(0, 5 - std::min<std::size_t>(5, label.size())), ' ');
         shown.push_back(label + "  " + text);
@@ -85,13 +105,20 @@ bool Game::ShowDeveloperErrorView(const std::string& text)
         const int width = window.GetWidth();
         if (width != laidOutWidth) {
             const int textWidth = std::max(width - 2 * margin, 1);
-            const auto wrap = [textWidth](const std::string& bytes, const Font& font) {
-                const std::wstring wide = WidenText(bytes);
+            const auto wrap = [textWidth](std::string_view bytes, const Font& font) {
+                const std::string_view shown = FirstLines(bytes, ErrorTextLimits::lines);
+                std::wstring wide = WidenText(shown);
+                wide.resize(std::min(wide.size(), ErrorTextLimits::lines * ErrorTextLimits::columns));
                 const auto advance = [&font](wchar_t c) { return font.GetGlyph(static_cast<unsigned>(c)).advance; };
                 std::vector<TextLine> lines;
                 WrapText(wide, textWidth, advance, lines);
                 std::vector<std::wstring> pieces;
-                for (const TextLine& line : lines) pieces.emplace_back(wide, line.begin, line.end - line.begin);
+                for (const TextLine& line : lines) {
+                    if (pieces.size() == ErrorTextLimits::lines) break;
+                    pieces.emplace_back(wide, line.begin, line.end - line.begin);
+                }
+                if (pieces.size() < lines.size() || shown.size() < bytes.size())
+                    pieces.emplace_back(L"... the rest is on the standard error stream");
                 return pieces;
             };
             layout = {wrap(report.message, messageFont), {}, wrap(report.traceback, tracebackFont), -1};
@@ -119,17 +146,22 @@ bool Game::ShowDeveloperErrorView(const std::string& text)
         quads.Begin(Blending::On);
         quads.DrawText(heading, messageFont, margin, 8, textColor);
         quads.DrawText(hint, tracebackFont, margin + messageFont.MeasureWidth(heading) + 16, 13, hintColor);
+        // Lines below the window are not drawn.
+        const int height = window.GetHeight();
         for (const std::wstring& line : layout.message) {
+            if (y >= height) break;
             quads.DrawText(line, messageFont, margin, y, textColor);
             y += messageHeight;
         }
         y = sourceTop;
         for (const std::wstring& line : layout.source) {
+            if (y >= height) break;
             quads.DrawText(line, sourceFont, margin, y, sourceColor);
             y += sourceHeight;
         }
         y += 12;
         for (const std::wstring& line : layout.traceback) {
+            if (y >= height) break;
             quads.DrawText(line, tracebackFont, margin, y, tracebackColor);
             y += static_cast<int>(tracebackFont.GetLineHeight());
         }

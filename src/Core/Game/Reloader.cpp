@@ -38,9 +38,15 @@ bool IsScript(const std::string& path) { return fs::path(path).extension() == ".
 Reloader::Reloader(Graphics& graphics, Audio& audio, const RunOptions& options)
     : graphics(graphics), audio(audio), watcher("."), settler(settleTime)
 {
-    if (!watcher.Problem().empty()) std::cerr << "warning: live reload: " << watcher.Problem() << std::endl;
+    ReportProblems();
     for (const std::string* path : {&options.recordFile, &options.screenshot})
         if (!path->empty()) ignored.insert(Relative(*path));
+}
+
+void Reloader::ReportProblems()
+{
+    for (const std::string& problem : watcher.TakeProblems())
+        std::cerr << "warning: live reload: " << problem << std::endl;
 }
 
 void Reloader::WatchArchives()
@@ -59,6 +65,7 @@ std::vector<std::string> Reloader::SettledChanges()
     const auto now = ChangeSettler::Clock::now();
     raw.clear();
     watcher.Poll(raw);
+    ReportProblems();
     for (const std::string& path : raw) settler.Add(Normal(path), now);
     std::vector<std::string> changes = settler.Take(now);
     std::erase_if(changes, [this](const std::string& path) {

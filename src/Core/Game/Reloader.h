@@ -35,6 +35,8 @@ private:
     // settled; files that no longer exist are left out.
     std::vector<std::string> SettledChanges();
     void WatchArchives();
+    // Each of the watcher's troubles, once, as a warning on std::cerr.
+    void ReportProblems();
 
     Graphics& graphics;
     Audio& audio;

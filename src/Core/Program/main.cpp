@@ -6,6 +6,7 @@
 #include "InputChannel.h"
 #include "ScriptedGame.h"
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -15,7 +16,10 @@ int main(int argc, char** argv)
 {
     using Tarn::CommandLine;
     const std::optional<Tarn::FusedGame> fused = Tarn::FindFusedGame();
-    CommandLine commandLine = CommandLine::Parse(argc, argv, fused.has_value());
+    // A fused program takes its options that write files only from the
+    // environment, never from a player's words (docs/archives.md).
+    const char* testOptions = fused ? std::getenv("TARN_TEST_OPTIONS") : nullptr;
+    CommandLine commandLine = CommandLine::Parse(argc, argv, fused.has_value(), testOptions ? testOptions : "");
     switch (commandLine.action) {
     case CommandLine::Action::Help:
         std::cout << CommandLine::Usage();

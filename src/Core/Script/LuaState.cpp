@@ -1,10 +1,10 @@
 #include "LuaState.h"
 
 #include "CoreBindings.h"
+#include "KeptData.h"
 
 #include <lua.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -302,80 +302,10 @@ void LuaState::FetchError()
 
 namespace {
 
-constexpr int deepestData = 100;
-
-// Appends Lua source that rebuilds the value at index: plain data only.
-void WriteData(lua_State* L, int index, std::string& out, int depth)
-{
-    switch (lua_type(L, index)) {
-    case LUA_TNIL:
-        out += "nil";
-        break;
-    case LUA_TBOOLEAN:
-        out += lua_toboolean(L, index) ? "true" : "false";
-        break;
-    case LUA_TNUMBER: {
-        const lua_Number number = lua_tonumber(L, index);
-        char text[64];
-        if (number != number)
-            std::snprintf(text, sizeof text, "(0/0)");
-        else if (number == HUGE_VAL || number == -HUGE_VAL)
-            std::snprintf(text, sizeof text, "(%s1/0)", number < 0 ? "-" : "");
-        else
-            std::snprintf(text, sizeof text, "%.17g", number);
-        out += text;
-        break;
-    }
-    case LUA_TSTRING: {
-        std::size_t length = 0;
-        const char* text = lua_tolstring(L, index, &length);
-        out += '"';
-        for (std::size_t i = 0; i < length; ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 32 || c > 126) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\%03u", c);
-                out += escape;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-        out += '"';
-        break;
-    }
-    case LUA_TTABLE: {
-        if (depth >= deepestData)
-            luaL_error(L, "tables nested deeper than %d (does a table hold itself?) cannot be kept", deepestData);
-        luaL_checkstack(L, 3, "keeping data");
-        const int table = index > 0 ? index : lua_gettop(L) + index + 1;
-        out += '{';
-        lua_pushnil(L);
-        // Stack: ..., key
-        while (lua_next(L, table) != 0) {
-            // Stack: ..., key, value
-            out += '[';
-            WriteData(L, -2, out, depth + 1);
-            out += "]=";
-            WriteData(L, -1, out, depth + 1);
-            out += ',';
-            lua_pop(L, 1);
-        }
-        out += '}';
-        break;
-    }
-    default:
-        luaL_error(L, "a %s cannot be kept: only nil, booleans, numbers, strings and tables of them",
-                   luaL_typename(L, index));
-    }
-}
-
 struct DataRequest {
     const std::string* name;
     int tracebackReference;
-    std::string* data;  // CallForData: what the result rebuilds from; CallWithData: the argument's source
+    std::string* data;  // CallForData: the result's kept form; CallWithData: the argument's
     bool missing = false;
     std::string error;  // set when the call raised or the data was refused
 };
@@ -402,7 +332,10 @@ int CallAndWriteData(lua_State* L)
 {
     auto* request = static_cast<DataRequest*>(lua_touserdata(L, 1));
     if (!PushHandlerAndFunction(L, *request)) {
-        *request->data = "nil";
+        // Nothing to keep: the form of nil.
+        request->data->clear();
+        lua_pushnil(L);
+        Tarn::KeptData::Write(L, -1, *request->data);
         return 0;
     }
     // Stack: request, handler, function
@@ -412,7 +345,7 @@ int CallAndWriteData(lua_State* L)
     }
     // Stack: request, handler, result
     request->data->clear();
-    WriteData(L, 3, *request->data, 0);
+    Tarn::KeptData::Write(L, 3, *request->data);
     return 0;
 }
 
@@ -424,11 +357,7 @@ int RebuildAndCall(lua_State* L)
         return 0;
     }
     // Stack: request, handler, function
-    const std::string source = "return " + *request->data;
-    if (luaL_loadbuffer(L, source.data(), source.size(), "=kept data") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-        KeepError(L, *request);
-        return 0;
-    }
+    Tarn::KeptData::Read(L, *request->data);
     // Stack: request, handler, function, value
     if (lua_pcall(L, 1, 0, 2) != 0) KeepError(L, *request);
     return 0;

@@ -48,11 +48,11 @@ public:
 
     // Handing plain data from one state to the next (a game restarted in
     // developer mode). CallForData calls a global function with no argument
-    // and writes its result as Lua source that rebuilds it: nil, booleans,
-    // numbers, strings and tables of them (functions, userdata and tables
-    // nested deeper than 100 are refused). A missing function gives "nil".
-    // False, with the reason in lastError, when the call raised or the
-    // result is not plain data.
+    // and writes its result in the kept form (KeptData.h): nil, booleans,
+    // numbers, strings and tables of them, shared tables once (functions,
+    // userdata, tables nested deeper than 100 and forms past 64 MB are
+    // refused). A missing function gives the form of nil. False, with the
+    // reason in lastError, when the call raised or the result was refused.
     bool CallForData(const std::string& name, std::string& data);
     // Calls a global function with the value data rebuilds; as Call otherwise.
     bool CallWithData(const std::string& name, const std::string& data);

@@ -12,6 +12,7 @@ struct Glyph {
     int offsetX = 0;                       // bitmap's top-left corner relative to the pen on the baseline
     int offsetY = 0;                       // (negative above the baseline)
     int advance = 0;                       // pen movement after the character
+    int page = 0;                          // the font texture holding the bitmap: 0 is the font's own
 };
 
 }  // namespace Tarn

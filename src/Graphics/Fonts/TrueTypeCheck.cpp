@@ -28,6 +28,8 @@ public:
     }
     bool Tag(std::uint64_t at, const char* tag) const { return Has(at, 4) && std::memcmp(data + at, tag, 4) == 0; }
     bool Failed() const { return failed; }
+    // Each question asked of a checked file starts with a clean slate.
+    void ClearFailure() const { failed = false; }
 
 private:
     std::uint8_t Fail() const
@@ -75,7 +77,9 @@ class FontCheck {
 public:
     FontCheck(const std::uint8_t* data, std::size_t size) : file(data, size) {}
 
-    bool Run(std::uint32_t start, int pixelSize, int firstChar, int charCount)
+    // The tables the rasteriser reads for any glyph: present, inside the
+    // buffer, and consistent with each other.
+    bool Open(std::uint32_t start, int pixelSize)
     {
         if (!ReadDirectory(start)) return false;
         if (!cmap.found || !head.found || !hhea.found || !hmtx.found || !loca.found || !glyf.found) return false;
@@ -91,13 +95,73 @@ public:
         // scaled by it must stay far inside the int range.
         const int fontHeight = file.S16(hhea.offset + 4) - file.S16(hhea.offset + 6);
         if (fontHeight <= 0 || double(pixelSize) / fontHeight > 1024.0) return false;
-        if (!FindIndexMap()) return false;
+        return FindIndexMap() && !file.Failed();
+    }
+
+    // The glyphs of a run of codes, within one budget of composite parts.
+    bool CheckCodes(int firstChar, int charCount)
+    {
         Box box;
         for (int code = firstChar; code < firstChar + charCount; ++code) {
             const std::uint32_t glyph = GlyphIndex(static_cast<std::uint32_t>(code));
             if (file.Failed() || !CheckMetrics(glyph) || !CheckGlyph(glyph, 0, box)) return false;
         }
         return !file.Failed();
+    }
+
+    // One glyph, with a budget of its own.
+    bool CheckOneGlyph(std::uint32_t glyph)
+    {
+        file.ClearFailure();
+        visits = 0;
+        Box box;
+        return CheckMetrics(glyph) && CheckGlyph(glyph, 0, box) && !file.Failed();
+    }
+
+    // The glyph of a code, 0 when the lookup leaves the buffer or names no glyph of the font.
+    std::uint32_t BoundedGlyphIndex(std::uint32_t code) const
+    {
+        file.ClearFailure();
+        const std::uint32_t glyph = GlyphIndex(code);
+        return file.Failed() || glyph >= numGlyphs ? 0 : glyph;
+    }
+
+    std::uint32_t GetGlyphCount() const { return numGlyphs; }
+
+    // The advance of a glyph in font units; 0 when its metrics lie outside the table.
+    int AdvanceUnits(std::uint32_t glyph) const
+    {
+        if (!CheckMetrics(glyph)) return 0;
+        file.ClearFailure();
+        const std::uint32_t record = std::min<std::uint32_t>(glyph, longMetrics - 1u);
+        const int advance = file.S16(hmtx.offset + std::uint64_t(record) * 4);
+        return file.Failed() ? 0 : advance;
+    }
+
+    // The pairs of the first kern subtable when it is the kind the
+    // rasteriser reads (version 0, horizontal, format 0), sorted.
+    std::vector<KernPair> ReadKerning() const
+    {
+        std::vector<KernPair> pairs;
+        file.ClearFailure();
+        if (!kern.found || file.U16(kern.offset) != 0 || file.U16(kern.offset + 2) < 1) return pairs;
+        if (file.U16(kern.offset + 8) != 1) return pairs;
+        const std::uint32_t count = file.U16(kern.offset + 10);
+        const std::uint64_t first = kern.offset + 18;
+        if (file.Failed() || first + std::uint64_t(count) * 6 > kern.End()) return pairs;
+        pairs.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint64_t at = first + std::uint64_t(i) * 6;
+            pairs.push_back({file.U16(at), file.U16(at + 2), file.S16(at + 4)});
+        }
+        // Sorted, the first of equal pairs kept: the table's own order is not trusted.
+        const auto key = [](const KernPair& p) { return std::uint32_t(p.left) << 16 | p.right; };
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [&](const KernPair& a, const KernPair& b) { return key(a) < key(b); });
+        pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                                [&](const KernPair& a, const KernPair& b) { return key(a) == key(b); }),
+                    pairs.end());
+        return pairs;
     }
 
 private:
@@ -113,7 +177,7 @@ private:
                 if (!into.found && file.Tag(record, tag)) into = table;
             };
             take("cmap", cmap), take("head", head), take("hhea", hhea), take("hmtx", hmtx);
-            take("loca", loca), take("glyf", glyf), take("maxp", maxp);
+            take("loca", loca), take("glyf", glyf), take("maxp", maxp), take("kern", kern);
             if (file.Tag(record, "CFF ") || file.Tag(record, "CFF2")) hasCff = true;
             if (!file.Has(table.offset, table.length)) return false;
         }
@@ -136,6 +200,7 @@ private:
                (format == 0 || format == 2 || format == 4 || format == 6 || format == 12 || format == 13);
     }
 
+public:
     // stb_truetype's character lookup, step by step.
     std::uint32_t GlyphIndex(std::uint32_t code) const
     {
@@ -194,6 +259,7 @@ private:
         return 0;
     }
 
+private:
     // Horizontal metrics: glyphs past the long records share the last advance.
     bool CheckMetrics(std::uint32_t glyph) const
     {
@@ -333,7 +399,7 @@ private:
     }
 
     Reader file;
-    Table cmap, head, hhea, hmtx, loca, glyf, maxp;
+    Table cmap, head, hhea, hmtx, loca, glyf, maxp, kern;
     bool hasCff = false;
     std::uint32_t numGlyphs = 0;
     std::uint16_t locaFormat = 0;
@@ -343,14 +409,12 @@ private:
     std::vector<std::uint8_t> pointFlags;
 };
 
-}  // namespace
-
-bool CheckTrueType(const std::uint8_t* data, std::size_t size, int pixelSize, int firstChar, int charCount,
-                   int& fontOffset)
+// A collection names its fonts' offsets; the first font is used. False
+// when the file is neither a plain font nor a collection of them.
+bool FindFirstFont(const std::uint8_t* data, std::size_t size, std::uint32_t& start)
 {
     const Reader file(data, size);
-    std::uint32_t start = 0;
-    // A collection names its fonts' offsets; the first font is used.
+    start = 0;
     if (file.Tag(0, "ttcf")) {
         const std::uint32_t version = file.U32(4);
         if ((version != 0x00010000 && version != 0x00020000) || file.U32(8) == 0) return false;
@@ -358,8 +422,49 @@ bool CheckTrueType(const std::uint8_t* data, std::size_t size, int pixelSize, in
     }
     const bool plain =
         file.Tag(start, "1\0\0\0") || file.Tag(start, "typ1") || file.Tag(start, "true") || file.Tag(start, "\0\1\0\0");
-    if (file.Failed() || !plain || start > 0x7fffffff) return false;
-    if (!FontCheck(data, size).Run(start, pixelSize, firstChar, charCount)) return false;
+    return !file.Failed() && plain && start <= 0x7fffffff;
+}
+
+}  // namespace
+
+struct TrueTypeFile::Check : FontCheck {
+    using FontCheck::FontCheck;
+};
+
+TrueTypeFile::TrueTypeFile() = default;
+TrueTypeFile::~TrueTypeFile() = default;
+
+bool TrueTypeFile::Open(const std::uint8_t* data, std::size_t size, int pixelSize)
+{
+    std::uint32_t start = 0;
+    if (!FindFirstFont(data, size, start)) return false;
+    auto opened = std::make_unique<Check>(data, size);
+    if (!opened->Open(start, pixelSize)) return false;
+    check = std::move(opened);
+    fontOffset = static_cast<int>(start);
+    return true;
+}
+
+std::uint32_t TrueTypeFile::GlyphIndex(std::uint32_t code) const { return check ? check->BoundedGlyphIndex(code) : 0; }
+
+bool TrueTypeFile::CheckGlyph(std::uint32_t glyph) { return check && check->CheckOneGlyph(glyph); }
+
+int TrueTypeFile::AdvanceUnits(std::uint32_t glyph) const { return check ? check->AdvanceUnits(glyph) : 0; }
+
+std::uint32_t TrueTypeFile::GetGlyphCount() const { return check ? check->GetGlyphCount() : 0; }
+
+std::vector<KernPair> TrueTypeFile::ReadKerning() const
+{
+    return check ? check->ReadKerning() : std::vector<KernPair>();
+}
+
+bool CheckTrueType(const std::uint8_t* data, std::size_t size, int pixelSize, int firstChar, int charCount,
+                   int& fontOffset)
+{
+    std::uint32_t start = 0;
+    if (!FindFirstFont(data, size, start)) return false;
+    FontCheck check(data, size);
+    if (!check.Open(start, pixelSize) || !check.CheckCodes(firstChar, charCount)) return false;
     fontOffset = static_cast<int>(start);
     return true;
 }

@@ -72,10 +72,15 @@ bool MakeFolders(const fs::path& folder, std::string& problem)
         partial /= part;
         if (::mkdir(partial.c_str(), 0700) == 0) {
             SyncFolder(partial.parent_path());
-        } else if (errno != EEXIST) {
-            problem = "cannot make the folder " + partial.string() + ": " + std::strerror(errno);
-            return false;
+            continue;
         }
+        // A folder that exists is fine, whatever mkdir answers: Emscripten's
+        // file system says EINVAL, not EEXIST, for the root.
+        const int error = errno;
+        struct stat existing {};
+        if (error == EEXIST || (::stat(partial.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))) continue;
+        problem = "cannot make the folder " + partial.string() + ": " + std::strerror(error);
+        return false;
     }
     return true;
 }

@@ -18,35 +18,54 @@ void ForEachMapping(std::string_view text, Add add)
     }
 }
 
-bool SameLetters(std::string_view a, std::string_view b)
+// Names match whatever the case of A-Z.
+std::string Lower(std::string_view text)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-bool SameIds(const Mapping& mapping, const DeviceIdentity& device)
-{
-    return (device.vendor != 0 || device.product != 0) && mapping.Vendor() == device.vendor &&
-           mapping.Product() == device.product;
-}
-
-bool SameName(const Mapping& mapping, const DeviceIdentity& device)
-{
-    if (device.name.empty()) return false;
-    if (SameLetters(mapping.name, device.name)) return true;
-    const std::string_view guidName = mapping.GuidName();
-    return !guidName.empty() && guidName == std::string_view(device.name).substr(0, 12);
-}
-
-// The first mapping in [first, last) that matches.
-template <typename Iterator, typename Match>
-const Mapping* FindIn(Iterator first, Iterator last, const DeviceIdentity& device, Match match)
-{
-    const Iterator found = std::find_if(first, last, [&](const Mapping& mapping) { return match(mapping, device); });
-    return found == last ? nullptr : &*found;
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
 }  // namespace
+
+void GamepadDatabase::MatchIndex::Keep(std::map<std::string, std::size_t, std::less<>>& index, std::string key,
+                                       std::size_t position)
+{
+    const auto [entry, isNew] = index.try_emplace(std::move(key), position);
+    if (!isNew && lastWins) entry->second = std::max(entry->second, position);
+}
+
+void GamepadDatabase::MatchIndex::Note(const Mapping& mapping, std::size_t position)
+{
+    const auto [entry, isNew] = byIds.try_emplace({mapping.Vendor(), mapping.Product()}, position);
+    if (!isNew && lastWins) entry->second = std::max(entry->second, position);
+    if (!mapping.name.empty()) Keep(byName, Lower(mapping.name), position);
+    if (!mapping.GuidName().empty()) Keep(byGuidName, std::string(mapping.GuidName()), position);
+}
+
+bool GamepadDatabase::MatchIndex::Find(const DeviceIdentity& device, std::size_t& position) const
+{
+    // Ids first: a device without any matches no line by them.
+    if (device.vendor != 0 || device.product != 0) {
+        if (const auto found = byIds.find({device.vendor, device.product}); found != byIds.end()) {
+            position = found->second;
+            return true;
+        }
+    }
+    if (device.name.empty()) return false;
+    // Then the name, in any case, or its start as a GUID holds it.
+    bool any = false;
+    const auto consider = [&](const std::map<std::string, std::size_t, std::less<>>& index, std::string_view key) {
+        const auto found = index.find(key);
+        if (found == index.end()) return;
+        if (!any || (lastWins ? found->second > position : found->second < position)) position = found->second;
+        any = true;
+    };
+    consider(byName, Lower(device.name));
+    consider(byGuidName, std::string_view(device.name).substr(0, 12));
+    return any;
+}
 
 int GamepadDatabase::Add(std::string_view text)
 {
@@ -54,10 +73,13 @@ int GamepadDatabase::Add(std::string_view text)
     ForEachMapping(text, [&](Mapping mapping) {
         ++count;
         const auto [slot, isNew] = addedIndex.try_emplace({mapping.guid, mapping.name}, added.size());
-        if (isNew)
+        if (isNew) {
+            addedMatches.Note(mapping, added.size());
             added.push_back(std::move(mapping));
-        else
+        } else {
+            // The same GUID and name: the same ids and names to match by.
             added[slot->second] = std::move(mapping);
+        }
     });
     return count;
 }
@@ -66,13 +88,15 @@ const Mapping& GamepadDatabase::Find(const DeviceIdentity& device)
 {
     if (!builtInRead) {
         builtInRead = true;
-        ForEachMapping(builtInText, [&](Mapping mapping) { builtIn.push_back(std::move(mapping)); });
+        ForEachMapping(builtInText, [&](Mapping mapping) {
+            builtInMatches.Note(mapping, builtIn.size());
+            builtIn.push_back(std::move(mapping));
+        });
     }
     // The latest added line first, so a game can correct itself.
-    for (const auto match : {SameIds, SameName})
-        if (const Mapping* found = FindIn(added.rbegin(), added.rend(), device, match)) return *found;
-    for (const auto match : {SameIds, SameName})
-        if (const Mapping* found = FindIn(builtIn.begin(), builtIn.end(), device, match)) return *found;
+    std::size_t position = 0;
+    if (addedMatches.Find(device, position)) return added[position];
+    if (builtInMatches.Find(device, position)) return builtIn[position];
     return DefaultMapping();
 }
 

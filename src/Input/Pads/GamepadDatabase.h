@@ -11,6 +11,9 @@
 #include "GamepadMapping.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,10 +59,33 @@ public:
     std::size_t BuiltInCount() const { return builtIn.size(); }
 
 private:
+    // Where the mappings a device may match are in a list, by each way of
+    // matching: a lookup never walks the list, so a game that adds lines one
+    // at a time with pads connected (each call maps them again) pays for
+    // each line once. Holds, per key, the position that wins: the last for
+    // added lines, the first for built-in ones.
+    class MatchIndex {
+    public:
+        explicit MatchIndex(bool lastWins) : lastWins(lastWins) {}
+        void Note(const Mapping& mapping, std::size_t position);
+        // The winning position for the device, by ids before names; false when none matches.
+        bool Find(const DeviceIdentity& device, std::size_t& position) const;
+
+    private:
+        void Keep(std::map<std::string, std::size_t, std::less<>>& index, std::string key, std::size_t position);
+
+        bool lastWins;
+        std::map<std::pair<std::uint16_t, std::uint16_t>, std::size_t> byIds;
+        std::map<std::string, std::size_t, std::less<>> byName;      // in lower case
+        std::map<std::string, std::size_t, std::less<>> byGuidName;  // the name's start a GUID holds
+    };
+
     std::string_view builtInText;
     bool builtInRead = false;
     std::vector<Mapping> builtIn;
+    MatchIndex builtInMatches{false};
     std::vector<Mapping> added;
+    MatchIndex addedMatches{true};
     // Where each added GUID and name is in added, so replacing stays quick
     // however many lines a game adds.
     std::map<std::pair<std::array<std::uint8_t, 16>, std::string>, std::size_t> addedIndex;

@@ -100,6 +100,10 @@ TEST(CommandLineTest, FusedGamePassesEveryWordItDoesNotTestWithToTheGame)
         {{"--version"}, 0, {"--version"}},
         {{"-x"}, 0, {"-x"}},
         {{"--frames", "2", "--", "--frames", "1"}, 2, {"--frames", "1"}},
+        // Options that write files or replace the player's input are the game's words too.
+        {{"--record", "notes.txt"}, 0, {"--record", "notes.txt"}},
+        {{"--frames", "2", "--screenshot", "shot.png"}, 2, {"--screenshot", "shot.png"}},
+        {{"--replay", "x.input", "--frames", "2"}, 0, {"--replay", "x.input", "--frames", "2"}},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = c.words;
@@ -114,6 +118,43 @@ TEST(CommandLineTest, FusedGamePassesEveryWordItDoesNotTestWithToTheGame)
     // A test option with a bad value is still a mistake.
     std::vector<const char*> argv = {"./mygame", "--frames", "x"};
     EXPECT_EQ(CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), true).action, CommandLine::Action::Fail);
+}
+
+// A fused program takes every option for testing it from TARN_TEST_OPTIONS,
+// before the command line's; anything else there is a mistake.
+TEST(CommandLineTest, FusedGameTakesTestOptionsFromTheEnvironment)
+{
+    std::vector<const char*> argv = {"./mygame", "--frames", "3", "--record", "x"};
+    const CommandLine line = CommandLine::Parse(
+        static_cast<int>(argv.size()), argv.data(), true,
+        "--frames 2 --exit-on-error\t--fixed-dt 0.5  --screenshot shot.png --record r.input --replay p.input ");
+    EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    EXPECT_EQ(line.options.frameLimit, 3) << "the command line comes after";
+    EXPECT_TRUE(line.options.exitOnError);
+    EXPECT_EQ(line.options.fixedDt, 0.5);
+    EXPECT_EQ(line.options.screenshot, "shot.png");
+    EXPECT_EQ(line.options.recordFile, "r.input");
+    EXPECT_EQ(line.options.replayFile, "p.input");
+    EXPECT_EQ(line.args, (std::vector<std::string>{"./mygame", "./mygame", "--record", "x"}));
+
+    const struct {
+        const char* options;
+        const char* error;
+    } mistakes[] = {
+        {"--dev", "TARN_TEST_OPTIONS: --dev is not an option for testing a game"},
+        {"--help", "TARN_TEST_OPTIONS: --help is not an option for testing a game"},
+        {"shot.png", "TARN_TEST_OPTIONS: shot.png is not an option for testing a game"},
+        {"--screenshot", "TARN_TEST_OPTIONS: --screenshot needs a file name"},
+        {"--frames 0", "TARN_TEST_OPTIONS: --frames needs a whole number of frames greater than 0"},
+    };
+    for (const auto& c : mistakes) {
+        const CommandLine wrong = CommandLine::Parse(1, argv.data(), true, c.options);
+        EXPECT_EQ(wrong.action, CommandLine::Action::Fail) << c.options;
+        EXPECT_EQ(wrong.error, c.error);
+    }
+    // Only a fused program reads them.
+    std::vector<const char*> plain = {"tarn", "game.lua"};
+    EXPECT_EQ(CommandLine::Parse(2, plain.data(), false, "--frames 2").options.frameLimit, 0);
 }
 
 TEST(CommandLineTest, HelpVersionAndMistakes)

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -66,7 +68,7 @@ TEST(FolderWatcherTest, SeesFilesInSubFoldersNewFoldersAndSingleFiles)
     root.Write(".git/HEAD", "1");
     const std::string archive = elsewhere.Write("assets.pak", "1").string();
     Tarn::FolderWatcher watcher(root.Path().string());
-    ASSERT_EQ(watcher.Problem(), "");
+    ASSERT_EQ(watcher.TakeProblems(), std::vector<std::string>{});
     watcher.WatchFile(archive);
 
     root.Write("art/old.png", "2");
@@ -89,6 +91,58 @@ TEST(FolderWatcherTest, SeesFilesInSubFoldersNewFoldersAndSingleFiles)
     root.Write("levels/deep/two.txt", "1");
     changed = PollFor(watcher, {"levels/deep/two.txt"});
     EXPECT_TRUE(Has(changed, "levels/deep/two.txt"));
+}
+
+// Links to folders are followed once: two links to the root and one to the
+// parent cost nothing, a folder below the root is known by its own path, and
+// a folder outside it by the link's.
+TEST(FolderWatcherTest, FollowsEachLinkedFolderOnceAndNeverLoops)
+{
+    TempFolder root;
+    TempFolder elsewhere;
+    root.Write("levels/one.txt", "1");
+    elsewhere.Write("art/hero.png", "1");
+    for (const auto& [link, target] : {std::pair<const char*, std::filesystem::path>{"a", "."},
+                                       {"b", "."},
+                                       {"levels/up", ".."},
+                                       {"alias", "levels"},
+                                       {"shared", elsewhere.Path()}})
+        std::filesystem::create_directory_symlink(target, root.Path() / link);
+    Tarn::FolderWatcher watcher(root.Path().string());
+    EXPECT_EQ(watcher.TakeProblems(), std::vector<std::string>{});
+
+    root.Write("main.lua", "2");
+    root.Write("levels/one.txt", "2");
+    elsewhere.Write("art/hero.png", "2");
+    const std::vector<std::string> changed = PollFor(watcher, {"main.lua", "levels/one.txt", "shared/art/hero.png"});
+    std::vector<std::string> sorted = changed;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"levels/one.txt", "main.lua", "shared/art/hero.png"}));
+}
+
+// Folders come and go: each removed folder gives its watch back, so the
+// thousands of folders a build or an editor makes and removes never use up
+// the watcher, and a new folder is still watched after them.
+TEST(FolderWatcherTest, RemovedFoldersGiveTheirWatchesBack)
+{
+    // In memory where the system has such a folder: disks make folders slowly.
+    const std::filesystem::path memory = "/dev/shm";
+    TempFolder root(std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path());
+    Tarn::FolderWatcher watcher(root.Path().string());
+    std::vector<std::string> changed;
+    // 5 folders at a time, 5,000 in all: more than the watcher ever watches at once.
+    for (int i = 0; i < 1000; ++i) {
+        for (const char* folder : {"a", "b", "c", "d"}) root.Write(std::string("scratch/") + folder + "/file.txt", "1");
+        changed = PollFor(watcher, {"scratch/d/file.txt"});
+        ASSERT_TRUE(Has(changed, "scratch/d/file.txt")) << "folder " << i * 5;
+        std::filesystem::remove_all(root.Path() / "scratch");
+        changed.clear();
+        watcher.Poll(changed);
+    }
+    root.Write("last/file.txt", "1");
+    EXPECT_TRUE(Has(PollFor(watcher, {"last/file.txt"}), "last/file.txt"));
+    EXPECT_EQ(watcher.TakeProblems(), std::vector<std::string>{});
 }
 
 TEST(ErrorReportTest, TakesTheFailureApart)

@@ -261,6 +261,15 @@ TEST_F(KeptDataTest, PlainValuesSurviveExactly)
         {R"('a\0b\n"\\\255')", R"(v == 'a\0b\n"\\\255' and #v == 7)"},
         {"{ 1, 2, x = { y = { 'deep' } }, [true] = 'yes', [2.5] = false }",
          "v[1] == 1 and v[2] == 2 and v.x.y[1] == 'deep' and v[true] == 'yes' and v[2.5] == false"},
+        // Every double exactly: the sign of zero, the extremes, what decimal text rounds.
+        {"(function() local zero = 0 return -zero end)()", "v == 0 and 1 / v == -1 / 0"},
+        {"{ 0.1 + 0.2, -2.25, 2^53, 2^53 + 2, 2^-1074, 2^-1022, 1.7976931348623157e308, -1e-300 }",
+         "v[1] == 0.1 + 0.2 and v[2] == -2.25 and v[3] == 2^53 and v[4] == 2^53 + 2 and v[5] == 2^-1074 and "
+         "v[5] > 0 and v[6] == 2^-1022 and v[7] == 1.7976931348623157e308 and v[8] == -1e-300"},
+        {"{ [0.1 + 0.2] = 'key', [-1/0] = 'minus infinity' }", "v[0.1 + 0.2] == 'key' and v[-1/0] == 'minus infinity'"},
+        // A hundred tables deep is the most that is kept.
+        {"(function() local t = {} for i = 2, 100 do t = { t } end return t end)()",
+         "(function() local n = 0 while v do v, n = v[1], n + 1 end return n == 100 end)()"},
     };
     for (const auto& c : cases) {
         std::string data;
@@ -277,7 +286,10 @@ TEST_F(KeptDataTest, AnythingElseIsRefusedWithAReason)
     } cases[] = {
         {"print", "a function cannot be kept"},
         {"{ f = coroutine.create(function() end) }", "a thread cannot be kept"},
-        {"(function() local t = {} t.self = t return t end)()", "nested deeper than 100"},
+        {"(function() local t = {} for i = 1, 100 do t = { t } end return t end)()", "nested deeper than 100"},
+        {"{ { { print } } }", "a function cannot be kept"},
+        {"(function() local s, t = string.rep('x', 2^20), {} for i = 1, 65 do t[i] = s end return t end)()",
+         "larger than 64 MB"},
         {"error('no')", "no"},
     };
     for (const auto& c : cases) {
@@ -292,11 +304,72 @@ TEST_F(KeptDataTest, AnythingElseIsRefusedWithAReason)
     }
 }
 
+// A table reached twice is kept once and arrives as one table: sharing costs
+// nothing, however often it repeats, and a table may hold itself.
+TEST_F(KeptDataTest, SharedTablesArriveShared)
+{
+    const struct {
+        const char* returned;
+        const char* check;
+    } cases[] = {
+        // 2^40 paths through 41 tables.
+        {"(function() local t = {} for i = 1, 40 do t = { t, t } end return t end)()",
+         "(function() local n = 0 while v do if v[1] ~= v[2] then return false end v, n = v[1], n + 1 end "
+         "return n == 41 end)()"},
+        {"(function() local t = { name = 'root' } t.self = t return t end)()", "v.self == v and v.name == 'root'"},
+        {"(function() local root = { kids = {} } for i = 1, 3 do root.kids[i] = { parent = root } end return root "
+         "end)()",
+         "v.kids[3].parent == v and v.kids[1].parent == v and v.kids[1] ~= v.kids[2]"},
+        {"(function() local k = { 'key' } return { [k] = k, other = { k } } end)()",
+         "(function() local k = next(v, nil) if type(k) ~= 'table' then k = next(v, k) end "
+         "return v[k] == k and v.other[1] == k and k[1] == 'key' end)()"},
+    };
+    for (const auto& c : cases) {
+        std::string data;
+        EXPECT_TRUE(HandOver(c.returned, c.check, data)) << c.returned << "\n" << lua.GetLastError();
+        EXPECT_LT(data.size(), 1000u) << c.returned;
+    }
+}
+
+// The form is the engine's own, but whatever it is given, rebuilding either
+// succeeds or refuses with a reason; it never reads past the end.
+TEST_F(KeptDataTest, DamagedFormsAreRefused)
+{
+    Load("function Init(v) end");
+    const std::string damaged[] = {
+        "",                                           // nothing
+        "x",                                          // no such tag
+        std::string("d\0\0\0", 4),                    // a number cut short
+        "s\005abc",                                   // a string longer than what is left
+        "s\xff\xff\xff\xff\xff\x01",                  // a count wider than any form
+        "{",                                          // a table never closed
+        "{t",                                         // a key without its value
+        "{nt}",                                       // a nil key
+        std::string("{d\0\0\0\0\0\0\xf8\x7ft}", 12),  // a NaN key
+        "@\x01",                                      // no table made yet
+        "{@\x02t}",                                   // a table not made yet
+        "nn",                                         // bytes after the value
+        // 101 tables, each the value of `true` in the one before: too deep
+        [] {
+            std::string form;
+            for (int i = 1; i < 101; ++i) form += "{t";
+            return form + "{}" + std::string(100, '}');
+        }(),
+    };
+    for (const std::string& form : damaged) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(lua.CallWithData("Init", form)) << form;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(lua.GetLastError().find("the kept data is damaged"), std::string::npos) << form;
+        EXPECT_EQ(lua_gettop(lua.Get()), 0);
+    }
+}
+
 TEST_F(KeptDataTest, MissingFunctionsKeepNothing)
 {
     std::string data = "stale";
     EXPECT_TRUE(lua.CallForData("Keep", data));
-    EXPECT_EQ(data, "nil");
+    EXPECT_EQ(data, "n") << "the form of nil";
     EXPECT_FALSE(lua.CallWithData("Init", "{}"));
     EXPECT_EQ(lua.GetLastError(), "");
     EXPECT_EQ(lua_gettop(lua.Get()), 0);

@@ -110,6 +110,44 @@ TEST(GamepadsTest, AddedLinesWinAndApplyAtOnce)
     EXPECT_EQ(SouthButton(pads, 0), 10);
 }
 
+// Among many added lines, the latest that names a pad by its ids wins, else
+// the latest that names it by name (in any case) or by the name in its GUID.
+TEST(GamepadsTest, TheLatestMatchingAddedLineWinsAmongMany)
+{
+    std::string lines;
+    const auto add = [&lines](const std::string& guid, const std::string& name, int south) {
+        lines += guid + "," + name + ",a:b" + std::to_string(south) + ",\n";
+    };
+    for (int i = 0; i < 300; ++i) {
+        add("03000000aa0b0000bb0c000000000000", "Ids " + std::to_string(i), 11 + i % 2);
+        add("03000000000000000000000000000000", i % 2 == 0 ? "named PAD" : "Named Pad", 13 + i % 2);
+        add("0500000041424344454647484950515a", "Letters " + std::to_string(i), 15 + i % 2);
+        add("03000000" + std::to_string(10000000 + i) + "0000000000000000", "Other", 1);
+    }
+    const struct {
+        const char* what;
+        DeviceDescription device;
+        int south;
+    } cases[] = {
+        {"by ids, over names", Device("Named Pad", 0x0baa, 0x0cbb), 12},
+        {"by name", Device("NAMED pad", 0x1111, 0x2222), 14},
+        {"by the name in the GUID", Device("ABCDEFGHIPQZ", 0, 0), 16},
+        {"unknown: the default layout", Device("Whatever", 0x0baa, 0x0cbc), 0},
+    };
+    for (const auto& c : cases) {
+        FakeJoysticks joysticks;
+        joysticks.devices[0] = c.device;
+        Gamepads pads(joysticks, builtIn);
+        pads.Connected(0);
+        // One line per call, as a game reading a file line by line does.
+        for (std::size_t at = 0, end; at < lines.size(); at = end + 1) {
+            end = lines.find('\n', at);
+            pads.AddMappings(std::string_view(lines).substr(at, end - at));
+        }
+        EXPECT_EQ(SouthButton(pads, 0), c.south) << c.what;
+    }
+}
+
 TEST(GamepadsTest, PadsAlreadyConnectedAreFoundAtTheFirstFrame)
 {
     FakeJoysticks joysticks;
