@@ -99,6 +99,14 @@ TEST_F(TransformTest, WholePixelMovesShiftEveryPixelExactly)
         if (circles) {
             graphics.DrawCircle(220.0f + dx, 140.0f + dy, 20, true);
             graphics.DrawCircle(270.0f + dx, 140.0f + dy, 20, false);
+            graphics.DrawEllipse(420 + dx, 60 + dy, 30, 12, true);
+            graphics.DrawArc(500 + dx, 60 + dy, 25, 0.3, 2.5, true);
+            graphics.SetLineWidth(3);
+            graphics.DrawArc(560 + dx, 60 + dy, 25, -1, 1.5, false);
+            graphics.SetLineWidth(4);
+            const std::vector<double> zigzag = {420.0 + dx, 150.0 + dy, 450.0 + dx, 120.0 + dy,
+                                                480.0 + dx, 150.0 + dy, 520.0 + dx, 110.0 + dy};
+            graphics.DrawLines(zigzag);
         }
         std::vector<double> moved = star;
         for (std::size_t i = 0; i < moved.size(); i += 2) {
