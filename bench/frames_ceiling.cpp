@@ -73,7 +73,9 @@ Sprite SquareOf(GLuint sheet, int index)
     return {sheet, left / width, 1 / height, (left + 16) / width, 17 / height};
 }
 
-// Quads of one texture at a time, drawn when the texture changes or at the end.
+// Quads of one texture at a time, drawn when the texture changes or at the
+// end. The sprites are opaque: in an opaque colour they are drawn without
+// blending, turned off where a batch begins, as the engine does.
 class Batch {
 public:
     // A 16 x 16 sprite at (x, y), scaled about its centre and then rotated.
@@ -83,6 +85,15 @@ public:
             Flush();
             glBindTexture(GL_TEXTURE_2D, sprite.texture);
             bound = sprite.texture;
+        }
+        const bool blend = color.a != 255;
+        if (blend != blending && (blend || vertices.empty())) {
+            Flush();
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
         }
         const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
         const int centreX = x + static_cast<int>(8 * scale), centreY = y + static_cast<int>(8 * scale);
@@ -108,6 +119,7 @@ public:
 
 private:
     GLuint bound = 0;
+    bool blending = true;
     std::vector<Tarn::Vertex> vertices;
 };
 
