@@ -13,6 +13,10 @@
 // It shows how much of a frame the engine spends before the driver's
 // rasteriser takes over at the buffer swap (for Tarn on the build's runtime).
 //
+// A last table sets each scene that names another to compare with (camera
+// and flat, target and overlaid, ...) against it, for Tarn and for LOVE,
+// when both ran.
+//
 // Needs an X server. Usage:
 //   bench_frames [--frames N] [--warmup N] [--rounds N] [--quick] [scene[:count]...]
 
@@ -23,10 +27,12 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,7 @@ const std::string benchDir = TARN_BENCH_DIR;
 struct Case {
     std::string scene;
     int count;
+    std::string compare;  // the scene it is measured against, if any
 };
 
 struct Settings {
@@ -47,10 +54,12 @@ struct Settings {
     std::vector<std::string> only;  // empty: every scene
 };
 
-// What one program reported: whole-frame rate and submit time.
+// What one program reported: whole-frame rate, submit time, and the
+// processor time of all its threads per frame.
 struct Figures {
     double fps = 0;        // 0: the program did not run or did not report
     double submitMs = -1;  // below 0: not reported
+    double cpuMs = -1;     // below 0: not reported
 };
 
 // -1 for no values at all.
@@ -84,16 +93,18 @@ std::vector<Case> ReadCases(LuaState& lua, const Settings& settings)
         if (lua_isnil(L, -1)) break;
         lua_getfield(L, -1, "name");
         const std::string name = lua_tostring(L, -1);
-        lua_getfield(L, -2, "counts");  // Stack: scenes, scene, name, counts
+        lua_getfield(L, -2, "compare");
+        const std::string compare = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_getfield(L, -3, "counts");  // Stack: scenes, scene, name, compare, counts
         for (int j = 1;; ++j) {
             lua_rawgeti(L, -1, j);
             const bool present = lua_isnumber(L, -1) != 0;
-            const Case scene{name, static_cast<int>(lua_tointeger(L, -1))};
+            const Case scene{name, static_cast<int>(lua_tointeger(L, -1)), compare};
             lua_pop(L, 1);
             if (!present) break;
             if (Wanted(settings, scene)) cases.push_back(scene);
         }
-        lua_pop(L, 3);  // Stack: scenes
+        lua_pop(L, 4);  // Stack: scenes
     }
     lua_settop(L, 0);
     return cases;
@@ -109,7 +120,10 @@ Figures RunProgram(const std::string& command)
             int frames = 0;
             double seconds = 0, submit = -1;
             const int read = std::sscanf(line, "frames %d seconds %lf submit %lf", &frames, &seconds, &submit);
-            if (read >= 2 && seconds > 0) figures = {frames / seconds, submit};
+            double cpu = -1;
+            if (const char* at = std::strstr(line, " cpu ")) cpu = std::atof(at + 5);
+            if (read >= 2 && seconds > 0 && frames > 0)
+                figures = {frames / seconds, submit, cpu >= 0 ? cpu * 1000 / frames : -1};
         }
         pclose(pipe);
     }
@@ -202,6 +216,8 @@ int main(int argc, char** argv)
         std::string(TARN_CEILING_BINARY) + " \"$BENCH_SCENE\" \"$BENCH_COUNT\" \"$BENCH_WARMUP\" \"$BENCH_FRAMES\"",
     };
     const std::string runtime = TARN_LUA_NAME, otherRuntime = TARN_OTHER_LUA_NAME;
+    // The median frame rates and processor times of each case, by "scene:N".
+    std::map<std::string, std::array<double, programCount>> measured, cpuMeasured;
 
     std::printf("whole frames: %d after %d warm-up, median of %d interleaved rounds; Tarn on %s and on %s\n",
                 settings.frames, settings.warmup, settings.rounds, runtime.c_str(), otherRuntime.c_str());
@@ -211,7 +227,7 @@ int main(int argc, char** argv)
     for (const Case& scene : cases) {
         setenv("BENCH_SCENE", scene.scene.c_str(), 1);
         setenv("BENCH_COUNT", std::to_string(scene.count).c_str(), 1);
-        std::vector<double> fps[programCount], submits[programCount];
+        std::vector<double> fps[programCount], submits[programCount], cpus[programCount];
         for (int round = 0; round < settings.rounds; ++round)
             for (int program = 0; program < programCount; ++program) {
                 if (programs[program].empty()) continue;
@@ -219,9 +235,14 @@ int main(int argc, char** argv)
                 if (figures.fps <= 0) continue;
                 fps[program].push_back(figures.fps);
                 if (figures.submitMs >= 0) submits[program].push_back(figures.submitMs);
+                if (figures.cpuMs >= 0) cpus[program].push_back(figures.cpuMs);
             }
-        double median[programCount];
-        for (int program = 0; program < programCount; ++program) median[program] = Median(fps[program]);
+        std::array<double, programCount>& median = measured[scene.scene + ":" + std::to_string(scene.count)];
+        std::array<double, programCount>& cpu = cpuMeasured[scene.scene + ":" + std::to_string(scene.count)];
+        for (int program = 0; program < programCount; ++program) {
+            median[program] = Median(fps[program]);
+            cpu[program] = Median(cpus[program]);
+        }
         const auto ratio = [&](int program, int baseline) {
             return median[program] > 0 && median[baseline] > 0 ? median[program] / median[baseline] : -1;
         };
@@ -237,6 +258,47 @@ int main(int argc, char** argv)
         PrintCell(Median(submits[ceiling]), 3);
         std::printf("\n");
         std::fflush(stdout);
+    }
+
+    // What the frames cost the processor, whatever else runs on the machine.
+    std::printf("\nprocessor time per frame, all threads (ms); L/%s: LOVE's time over Tarn's\n%-12s %6s | %9s %9s %9s "
+                "%9s | %9s\n",
+                runtime.c_str(), "scene", "N", runtime.c_str(), otherRuntime.c_str(), "LOVE", "ceiling",
+                ("L/" + runtime).c_str());
+    for (const Case& scene : cases) {
+        const auto& cpu = cpuMeasured[scene.scene + ":" + std::to_string(scene.count)];
+        std::printf("%-12s %6d |", scene.scene.c_str(), scene.count);
+        for (const double value : cpu) PrintCell(value, 2);
+        std::printf(" |");
+        PrintCell(cpu[love] > 0 && cpu[tarn] > 0 ? cpu[love] / cpu[tarn] : -1, 2);
+        std::printf("\n");
+    }
+
+    // Scenes against the scene they are compared with, both from this run:
+    // frame rates, and processor time (the other scene's over this one's).
+    bool headed = false;
+    for (const Case& scene : cases) {
+        const std::string count = ":" + std::to_string(scene.count);
+        const auto found = measured.find(scene.compare + count);
+        if (scene.compare.empty() || found == measured.end()) continue;
+        if (!headed) {
+            std::printf("\nagainst another scene of this run: frame rate, and processor time inverted\n%-22s %6s | %9s "
+                        "%9s | %9s %9s\n",
+                        "scene / against", "N", runtime.c_str(), "LOVE", (runtime + " cpu").c_str(), "LOVE cpu");
+            headed = true;
+        }
+        const auto& mine = measured[scene.scene + count];
+        const auto& theirs = found->second;
+        const auto& myCpu = cpuMeasured[scene.scene + count];
+        const auto& theirCpu = cpuMeasured[scene.compare + count];
+        const auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1; };
+        std::printf("%-22s %6d |", (scene.scene + " / " + scene.compare).c_str(), scene.count);
+        PrintCell(ratio(mine[tarn], theirs[tarn]), 2);
+        PrintCell(ratio(mine[love], theirs[love]), 2);
+        std::printf(" |");
+        PrintCell(ratio(theirCpu[tarn], myCpu[tarn]), 2);
+        PrintCell(ratio(theirCpu[love], myCpu[love]), 2);
+        std::printf("\n");
     }
     return 0;
 }

@@ -1,16 +1,19 @@
 // The ceiling of the whole-frame benchmark: the scenes of frames/scenes.lua
 // drawn by a minimal C++ program straight into OpenGL, through the engine's
 // window (so with its context settings) and its 20-byte vertex, one
-// glDrawArrays per run of quads of one texture. Both sprites lie in one
-// texture, each with a border repeating its edge as the engine keeps small
-// images, so two sprites in turn are still one draw. No Lua, no module, no
-// per-call bookkeeping: what is left is the driver's cost of the scene.
+// glDrawArrays per run of quads of one texture, with the engine's policy for
+// freed memory. Both sprites lie in one texture, each with a border
+// repeating its edge as the engine keeps small images, so two sprites in
+// turn are still one draw. No Lua, no module, no per-call bookkeeping: what
+// is left is the driver's cost of the scene.
 //
 // Usage: bench_frames_ceiling SCENE COUNT WARMUP FRAMES
-// Prints "frames <n> seconds <s> submit <median ms of drawing the scene>",
+// Prints "frames <n> seconds <s> submit <median ms of drawing the scene> cpu
+// <seconds of processor time, all threads, over the measured frames>",
 // measured as the game loop measures frames (from one event pump to the next),
 // or exits with 2 for a scene it does not know.
 
+#include "FreedMemory.h"
 #include "Vertex.h"
 #include "Window.h"
 
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -69,7 +73,9 @@ Sprite SquareOf(GLuint sheet, int index)
     return {sheet, left / width, 1 / height, (left + 16) / width, 17 / height};
 }
 
-// Quads of one texture at a time, drawn when the texture changes or at the end.
+// Quads of one texture at a time, drawn when the texture changes or at the
+// end. The sprites are opaque: in an opaque colour they are drawn without
+// blending, turned off where a batch begins, as the engine does.
 class Batch {
 public:
     // A 16 x 16 sprite at (x, y), scaled about its centre and then rotated.
@@ -79,6 +85,15 @@ public:
             Flush();
             glBindTexture(GL_TEXTURE_2D, sprite.texture);
             bound = sprite.texture;
+        }
+        const bool blend = color.a != 255;
+        if (blend != blending && (blend || vertices.empty())) {
+            Flush();
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
         }
         const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
         const int centreX = x + static_cast<int>(8 * scale), centreY = y + static_cast<int>(8 * scale);
@@ -104,6 +119,7 @@ public:
 
 private:
     GLuint bound = 0;
+    bool blending = true;
     std::vector<Tarn::Vertex> vertices;
 };
 
@@ -156,6 +172,8 @@ int main(int argc, char** argv)
     const int count = std::atoi(argv[2]), warmup = std::atoi(argv[3]), frames = std::atoi(argv[4]);
 
     Tarn::Window window;
+    // As the engine keeps it, so the driver's allocations cost the same.
+    Tarn::KeepFreedMemoryForReuse();
     const GLuint sheet = MakeSheet(scene->smooth);
     const Sprite sprites[2] = {SquareOf(sheet, 0), SquareOf(sheet, 1)};
     Batch batch;
@@ -168,10 +186,12 @@ int main(int argc, char** argv)
 
     // As in the games: the first frame time covers start-up, then the warm-up.
     double seconds = 0;
+    std::clock_t cpuStart = 0;
     std::vector<double> submits;
     for (int frame = 1; frame <= warmup + frames + 1; ++frame) {
         const float dt = window.ProcessEvents(nullptr);
         if (frame > warmup + 1) seconds += dt;
+        if (frame == warmup + 1) cpuStart = std::clock();
         if (frame == warmup + frames + 1) break;
         window.Clear(0, 0, 0);
         const auto begin = Clock::now();
@@ -181,7 +201,8 @@ int main(int argc, char** argv)
         window.Display();
     }
     std::sort(submits.begin(), submits.end());
-    std::printf("frames %d seconds %.6f submit %.4f\n", frames, seconds, submits[submits.size() / 2]);
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::printf("frames %d seconds %.6f submit %.4f cpu %.6f\n", frames, seconds, submits[submits.size() / 2], cpu);
     glDeleteTextures(1, &sheet);
     return 0;
 }

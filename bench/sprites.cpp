@@ -148,7 +148,7 @@ struct CeilingScene {
                             quads.SetScale(Tarn::ScaleMatrix(1.5f, 1.5f));
                         }
                         quads.DrawImage(variant == "alternating" && i % 2 != 0 ? other : image, x, y, {}, color);
-                        quads.ResetTransform();
+                        quads.ResetPlacement();
                     }
                 },
                 [this] { quads.End(); }};

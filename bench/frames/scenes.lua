@@ -5,9 +5,13 @@
 -- that sprites move. `counts` lists the N each scene runs at ({0}: once,
 -- N unused). A scene with game logic also has `setup(count)`, whose result
 -- is the `state`, and `update(state, frame)`, which both engines run in their
--- update callback. A new case is one more entry here (and, where it can be
--- drawn without the engine, one more in frames_ceiling.cpp).
+-- update callback. A scene with `compare` names the scene it is measured
+-- against (at the same N, in the same run). A new case is one more entry
+-- here (and, where it can be drawn without the engine, one more in
+-- frames_ceiling.cpp).
 local function X(i, frame) return (i * 37 + frame) % 784 end
+-- The camera scenes' zoom and turn (radians).
+local CAMERA_ZOOM, CAMERA_TURN = 1.25, 0.1
 local function Y(i) return (i * 53) % 584 end
 local sprites = {1000, 10000, 50000}
 
@@ -181,4 +185,139 @@ return {
   -- The script's own work: 100 of the particles drawn, and all of them.
   Logic("compute", {2000, 10000}, 100),
   Logic("logic", {2000, 10000}),
+  {
+    -- The plain scene seen through a camera that zooms and turns about the
+    -- middle of the window.
+    name = "camera", counts = {10000}, compare = "flat",
+    tarn = function(G, images, count, frame)
+      local image = images[1]
+      G:PushTransform()
+      G:Translate(400, 300)
+      G:Scale(CAMERA_ZOOM, CAMERA_ZOOM)
+      G:Rotate(CAMERA_TURN)
+      G:Translate(-400, -300)
+      for i = 1, count do G:DrawImage(image, X(i, frame), Y(i)) end
+      G:PopTransform()
+    end,
+    love = function(G, images, count, frame)
+      local image = images[1]
+      G.push()
+      G.translate(400, 300)
+      G.scale(CAMERA_ZOOM, CAMERA_ZOOM)
+      G.rotate(CAMERA_TURN)
+      G.translate(-400, -300)
+      for i = 1, count do G.draw(image, X(i, frame), Y(i)) end
+      G.pop()
+    end,
+  },
+  {
+    -- The same picture without a transform: each sprite placed, turned and
+    -- scaled by the script.
+    name = "flat", counts = {10000},
+    tarn = function(G, images, count, frame)
+      local image = images[1]
+      local c, s, z = math.cos(CAMERA_TURN) * CAMERA_ZOOM, math.sin(CAMERA_TURN) * CAMERA_ZOOM, CAMERA_ZOOM
+      for i = 1, count do
+        local dx, dy = X(i, frame) + 8 - 400, Y(i) + 8 - 300
+        G:SetRotation(CAMERA_TURN)
+        G:SetScale(z, z)
+        G:DrawImage(image, 400 + c * dx - s * dy - 8 * z, 300 + s * dx + c * dy - 8 * z)
+      end
+    end,
+    love = function(G, images, count, frame)
+      local image = images[1]
+      local c, s, z = math.cos(CAMERA_TURN) * CAMERA_ZOOM, math.sin(CAMERA_TURN) * CAMERA_ZOOM, CAMERA_ZOOM
+      for i = 1, count do
+        local dx, dy = X(i, frame) + 8 - 400, Y(i) + 8 - 300
+        G.draw(image, 400 + c * dx - s * dy, 300 + s * dx + c * dy, CAMERA_TURN, z, z, 8, 8)
+      end
+    end,
+  },
+  {
+    -- The plain scene under a camera that only scrolls, by fractions of a
+    -- pixel: the same pixels to fill as the plain scene.
+    name = "scrolled", counts = {10000}, compare = "plain",
+    tarn = function(G, images, count, frame)
+      local image = images[1]
+      G:PushTransform()
+      G:Translate(-(frame % 7) - 0.25, -(frame % 5) - 0.75)
+      for i = 1, count do G:DrawImage(image, X(i, frame), Y(i)) end
+      G:PopTransform()
+    end,
+    love = function(G, images, count, frame)
+      local image = images[1]
+      G.push()
+      G.translate(-(frame % 7) - 0.25, -(frame % 5) - 0.75)
+      for i = 1, count do G.draw(image, X(i, frame), Y(i)) end
+      G.pop()
+    end,
+  },
+  {
+    -- The rotated scene with a transform of its own around every sprite:
+    -- one batch all the same.
+    name = "pushed", counts = {10000}, compare = "rotated",
+    tarn = function(G, images, count, frame)
+      local image = images[1]
+      for i = 1, count do
+        G:PushTransform()
+        G:Translate(X(i, frame) + 12, Y(i) + 12)
+        G:Rotate(i * 0.01)
+        G:Scale(1.5, 1.5)
+        G:DrawImage(image, -8, -8)
+        G:PopTransform()
+      end
+    end,
+    love = function(G, images, count, frame)
+      local image = images[1]
+      for i = 1, count do
+        G.push()
+        G.translate(X(i, frame) + 12, Y(i) + 12)
+        G.rotate(i * 0.01)
+        G.scale(1.5, 1.5)
+        G.draw(image, -8, -8)
+        G.pop()
+      end
+    end,
+  },
+  {
+    -- The plain scene drawn into a window-sized image, which is then drawn
+    -- to the window: compared with the plain scene plus one window-sized
+    -- image drawn over it, it shows what drawing into an image adds.
+    name = "target", counts = {10000}, compare = "overlaid",
+    tarn = function(G, images, count, frame)
+      images.canvas = images.canvas or G:CreateImage(800, 600)
+      local image = images[1]
+      G:SetTarget(images.canvas)
+      G:Clear(0, 0, 0, 0)
+      for i = 1, count do G:DrawImage(image, X(i, frame), Y(i)) end
+      G:ResetTarget()
+      G:DrawImage(images.canvas, 0, 0)
+    end,
+    love = function(G, images, count, frame)
+      images.canvas = images.canvas or G.newCanvas(800, 600)
+      local image = images[1]
+      G.setCanvas(images.canvas)
+      G.clear(0, 0, 0, 0)
+      for i = 1, count do G.draw(image, X(i, frame), Y(i)) end
+      G.setCanvas()
+      G.setBlendMode("alpha", "premultiplied")
+      G.draw(images.canvas, 0, 0)
+      G.setBlendMode("alpha")
+    end,
+  },
+  {
+    name = "overlaid", counts = {10000},
+    tarn = function(G, images, count, frame)
+      images.overlay = images.overlay or G:CreateImage(800, 600)
+      local image = images[1]
+      for i = 1, count do G:DrawImage(image, X(i, frame), Y(i)) end
+      G:DrawImage(images.overlay, 0, 0)
+    end,
+    love = function(G, images, count, frame)
+      images.overlay = images.overlay or G.newCanvas(800, 600)
+      local image = images[1]
+      for i = 1, count do G.draw(image, X(i, frame), Y(i)) end
+      G.draw(images.overlay, 0, 0)
+    end,
+  },
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The script module Tarn.Graphics: the window operations, the image handle
-// table, the one-shot draw state (colour, source rectangle, rotation, scale:
-// every draw call uses it and then resets it) and the two renderers, of which
-// at most one has an open batch, so the screen shows draws in call order.
+// table, the one-shot draw state (colour, source rectangle, rotation, scale,
+// origin, line width: every draw call uses it and then resets it), the frame
+// state (transform, target, scissor, blend mode: kept until the frame ends)
+// and the two renderers, of which at most one has an open batch, so the
+// screen shows draws in call order.
 
+#include "Affine2D.h"
+#include "BlendMode.h"
 #include "Color.h"
 #include "Font.h"
 #include "FrameStats.h"
@@ -12,13 +16,16 @@
 #include "Image.h"
 #include "PrimitiveRenderer.h"
 #include "QuadRenderer.h"
+#include "RenderTarget.h"
 #include "ShapeGeometry.h"
 #include "TextWrap.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,7 +45,13 @@ public:
 
     void Register(lua_State* L) override;
 
-    // Draws what is pending; called by the game loop after Draw.
+    // The frame state every frame starts with: no transform, the window as
+    // target, no scissor, alpha blending. Called by the game loop before
+    // Update.
+    void BeginFrame();
+    // Draws what is pending and returns to the frame state a frame starts
+    // with; called by the game loop after Draw, and before anything of the
+    // engine's own is drawn over the game.
     void EndFrame();
     // The end of a frame in the game loop: draws what is pending, presents
     // it and counts the frame in the stats.
@@ -120,6 +133,72 @@ public:
     // and fonts without kerning: nothing changes.
     void SetFontKerning(int font, bool enabled);
 
+    // Drawing as games draw: transforms, origins, the scissor, target
+    // images, blend modes, pixel reads, default filtering, more shapes.
+    //
+    // The transform stack: where everything drawn lands, composed as LOVE
+    // composes it (each call acts on what is drawn after it, in the
+    // coordinates set up so far). Frame state, the identity at every
+    // frame's start. Values that are not finite, or that would make the
+    // transform overflow, throw std::invalid_argument; pushing past
+    // TransformStack::maxDepth saved levels or popping none throws std::length_error.
+    void PushTransform();
+    void PopTransform();
+    void Translate(double x, double y);
+    // Radians, clockwise on screen.
+    void Rotate(double angle);
+    void Scale(double sx, double sy);
+    void ResetTransform();
+    // Where a point drawn now lands in pixels of the target, and back: the
+    // point that lands on a pixel (mouse picking). A transform that squashes
+    // everything onto a line or a point has no way back: ToWorld gives 0, 0.
+    std::array<double, 2> ToScreen(double x, double y) const;
+    std::array<double, 2> ToWorld(double x, double y) const;
+    // The point of the next DrawImage's picture (its pixels from the drawn
+    // part's top-left corner) that lands at the draw position and that its
+    // rotation and scale keep in place. One-shot, like the colour.
+    void SetOrigin(double x, double y);
+    // Drawing lands only inside the rectangle, in pixels of the target (not
+    // transformed); frame state. A negative width or height, or a value
+    // that is not finite, throws std::invalid_argument.
+    void SetScissor(int x, int y, int width, int height);
+    void ClearScissor();
+    // Everything drawn from now on lands in the image, until ResetTarget or
+    // the frame's end; its pixels are kept from frame to frame. Throws
+    // std::invalid_argument for a handle that is no image, std::runtime_error
+    // on a driver that cannot draw into images. Drawing the target image
+    // itself throws std::invalid_argument.
+    void SetTarget(int image);
+    void ResetTarget();
+    // "alpha", "add", "subtract", "multiply", "replace" or "premultiplied"
+    // (see BlendMode); frame state. Any other word throws
+    // std::invalid_argument; "subtract" on a driver without the blend
+    // equation throws std::runtime_error.
+    void SetBlendMode(std::string_view mode);
+    // The colour of an image's pixel as r, g, b, a; throws
+    // std::invalid_argument for a handle that is no image and
+    // std::out_of_range outside the picture.
+    std::array<int, 4> GetImagePixel(int image, int x, int y);
+    // The filtering of the images and fonts loaded or created from now on
+    // (smooth at start).
+    void SetDefaultFiltering(bool smooth);
+    // Fills the whole target (inside the scissor) with the colour, clamped
+    // to 0...255 like SetColor, whatever the blend mode.
+    void Clear(int r, int g, int b, int a);
+    // An ellipse around (x, y), filled or outlined; radii not above 0 or
+    // values that are not finite draw nothing.
+    void DrawEllipse(double x, double y, double radiusX, double radiusY, bool filled);
+    // The arc of a circle from angle1 to angle2 (radians from the +x axis,
+    // clockwise on screen; angle2 below angle1 goes the other way, a whole
+    // turn or more is the whole circle): a pie slice when filled, otherwise
+    // the curve alone, drawn like DrawLines.
+    void DrawArc(double x, double y, double radius, double angle1, double angle2, bool filled);
+    // A polyline through the points, in the line width, joined without gaps
+    // (see LineStroker). Throws std::invalid_argument for an odd number of
+    // coordinates or fewer than 2 points; a value that is not finite draws
+    // nothing.
+    void DrawLines(std::span<const double> coordinates);
+
     // The drawing shortcuts that change no pixel (on by default): small
     // images loaded or created from now on get a copy in a shared texture,
     // and draws at one texel per pixel sample the nearest texel. Off, every
@@ -170,10 +249,35 @@ private:
     void DrawShape(std::span<const Point> points, Fill fill);
     void UseQuads();
     void UsePrimitives();
+    // Sets the blend state after a renderer opened its batch with alpha blending.
+    void UseFrameBlending();
     void ResetDrawState();
+    // Draws what both renderers hold and closes their batches.
+    void FlushBatches();
+    // Back to the frame state a frame starts with (after FlushBatches).
+    void ResetFrameState();
+    // The current transform now applies to the quads as well.
+    void TransformChanged();
+    // Sends drawing into the image (after FlushBatches), or back to the
+    // window for null; keeps the scissor.
+    void UseTarget(Image* image);
+    void ApplyScissor();
+    // Throws, naming the call, when the image is the current target.
+    void CheckNotTarget(std::string_view call, const Image& image) const;
+    // Width of the lines and outlines of the next draw, in pixels of the target.
+    float DrawnLineWidth() const;
+    // A polyline in pixels of the target: thin lines, or a joined stroke.
+    void DrawPolyline(std::span<const Vec2> points);
+    // The curve filled (as a pie slice from its centre when it is an arc)
+    // or outlined (closed when it is whole).
+    void DrawCurve(const Curve& curve, bool filled);
     // Re-creates the window; writes the "Unsupported video mode" line when
     // asked to and the screen has no fullscreen mode of the size.
     void Recreate(const WindowMode& mode, bool reportUnsupported);
+    // Runs a change of the window (a new context, or a new size) under the
+    // frame state: a target image or scissor is set up again afterwards.
+    template <typename Change>
+    void ChangeWindow(Change change);
 
     Window* window;
     Color color;
@@ -202,8 +306,8 @@ private:
         Image* image = nullptr;
     };
     mutable Found lastFound;
-    // Rotation or scale differ from the identity.
-    bool transformed = false;
+    // Rotation, scale or origin of the next image are set.
+    bool imagePlaced = false;
     FrameStats frameStats;
     std::chrono::steady_clock::time_point lastPresent;
     RenderStats statsAtLastPresent;
@@ -216,6 +320,20 @@ private:
     std::vector<Point> shapePoints;
     std::vector<int> shapeTriangles;
     PolygonFiller polygonFiller;
+    std::vector<Vec2> linePoints;
+    std::vector<Point> strokeTriangles;
+    LineStroker lineStroker;
+
+    // The frame state.
+    TransformStack transforms;
+    RenderTarget renderTarget;
+    Image* target = nullptr;  // null: the window
+    // Something was drawn into the target since its pixels were last read.
+    bool targetDrawn = false;
+    std::optional<Rect> scissor;
+    BlendMode blendMode = BlendMode::Alpha;
+
+    bool defaultSmooth = true;
 };
 
 }  // namespace Tarn

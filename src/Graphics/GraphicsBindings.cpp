@@ -1,7 +1,10 @@
 #include "Binding.h"
 #include "Graphics.h"
 
+#include <cstddef>
 #include <iterator>
+#include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,22 +41,21 @@ void Push(lua_State* L, const FrameStats& stats)
 
 namespace {
 
-// Tarn.Graphics:DrawPolygon(filled, x1, y1, x2, y2, ...) takes any number of
-// coordinates, which a C++ signature cannot say; checked and converted here
-// with the same errors as the bound methods.
-int DrawPolygonCall(lua_State* L)
+// Runs draw with the numbers from index first to the top of the stack,
+// which a C++ signature cannot say, checked and converted with the same
+// errors as the bound methods (matches: whether the arguments before them do).
+template <typename Draw>
+int DrawWithCoordinates(lua_State* L, bool matches, int first, Draw draw)
 {
-    Graphics* self = Binding::ToModule<Graphics>(L, 1);
     const int top = lua_gettop(L);
-    bool matches = self != nullptr && top >= 2 && lua_type(L, 2) == LUA_TBOOLEAN;
-    for (int i = 3; matches && i <= top; ++i) matches = lua_type(L, i) == LUA_TNUMBER;
+    for (int i = first; matches && i <= top; ++i) matches = lua_type(L, i) == LUA_TNUMBER;
     if (!matches) return Binding::Detail::RaiseNoMatch(L);
     // Kept from call to call, so that drawing allocates nothing once it has grown.
     static thread_local std::vector<double> coordinates;
     try {
         coordinates.clear();
-        for (int i = 3; i <= top; ++i) coordinates.push_back(lua_tonumber(L, i));
-        self->DrawPolygon(lua_toboolean(L, 2) != 0, coordinates);
+        for (int i = first; i <= top; ++i) coordinates.push_back(lua_tonumber(L, i));
+        draw(std::span<const double>(coordinates));
         return 0;
     } catch (const std::exception& e) {
         Binding::Detail::StoreException(e.what());
@@ -63,7 +65,63 @@ int DrawPolygonCall(lua_State* L)
     return Binding::Detail::RaiseStoredException(L);
 }
 
+// Tarn.Graphics:DrawPolygon(filled, x1, y1, x2, y2, ...)
+int DrawPolygonCall(lua_State* L)
+{
+    Graphics* self = Binding::ToModule<Graphics>(L, 1);
+    const bool matches = self != nullptr && lua_gettop(L) >= 2 && lua_type(L, 2) == LUA_TBOOLEAN;
+    return DrawWithCoordinates(L, matches, 3,
+                               [&](std::span<const double> c) { self->DrawPolygon(lua_toboolean(L, 2) != 0, c); });
+}
+
 constexpr const char* polygonParameters[] = {"boolean", "number, number, ..."};
+
+// Tarn.Graphics:DrawLines(x1, y1, x2, y2, ...)
+int DrawLinesCall(lua_State* L)
+{
+    Graphics* self = Binding::ToModule<Graphics>(L, 1);
+    return DrawWithCoordinates(L, self != nullptr, 2, [&](std::span<const double> c) { self->DrawLines(c); });
+}
+
+constexpr const char* linesParameters[] = {"number, number, number, number, ..."};
+
+// A method whose result is several numbers (a std::array), each returned to
+// Lua as a value of its own; arguments and errors as for the bound methods.
+template <auto Method, std::size_t... I>
+int CallForNumbers(lua_State* L, std::index_sequence<I...>)
+{
+    using Sig = Binding::Signature<decltype(Method)>;
+    using Args = typename Sig::Args;
+    Graphics* self = Binding::ToModule<Graphics>(L, 1);
+    const bool matches = self != nullptr && lua_gettop(L) == 1 + static_cast<int>(sizeof...(I)) &&
+                         (Binding::Arg<std::tuple_element_t<I, Args>>::Check(L, 2 + static_cast<int>(I)) && ...);
+    if (!matches) return Binding::Detail::RaiseNoMatch(L);
+    typename Sig::Result results{};
+    try {
+        results = (self->*Method)(Binding::Arg<std::tuple_element_t<I, Args>>::Get(L, 2 + static_cast<int>(I))...);
+        for (const auto value : results) lua_pushnumber(L, value);
+        return static_cast<int>(results.size());
+    } catch (const std::exception& e) {
+        Binding::Detail::StoreException(e.what());
+    } catch (...) {
+        Binding::Detail::StoreUnknownException();
+    }
+    return Binding::Detail::RaiseStoredException(L);
+}
+
+template <auto Method>
+int NumbersThunk(lua_State* L)
+{
+    using Args = typename Binding::Signature<decltype(Method)>::Args;
+    return CallForNumbers<Method>(L, std::make_index_sequence<std::tuple_size_v<Args>>{});
+}
+
+template <auto Method>
+constexpr Binding::Function BindNumbers(const char* name)
+{
+    using Names = Binding::Detail::ParameterNames<typename Binding::Signature<decltype(Method)>::Args>;
+    return {name, &NumbersThunk<Method>, Names::names.data(), Names::names.size()};
+}
 
 }  // namespace
 
@@ -114,6 +172,28 @@ void Graphics::Register(lua_State* L)
         // Bitmap fonts and kerning.
         Bind<&Graphics::LoadImageFont>("LoadImageFont"),
         Bind<&Graphics::SetFontKerning>("SetFontKerning"),
+        // Transforms, origins, the scissor, target images, blend modes, pixel
+        // reads, default filtering, more shapes.
+        Bind<&Graphics::PushTransform>("PushTransform"),
+        Bind<&Graphics::PopTransform>("PopTransform"),
+        Bind<&Graphics::Translate>("Translate"),
+        Bind<&Graphics::Rotate>("Rotate"),
+        Bind<&Graphics::Scale>("Scale"),
+        Bind<&Graphics::ResetTransform>("ResetTransform"),
+        BindNumbers<&Graphics::ToScreen>("ToScreen"),
+        BindNumbers<&Graphics::ToWorld>("ToWorld"),
+        Bind<&Graphics::SetOrigin>("SetOrigin"),
+        Bind<&Graphics::SetScissor>("SetScissor"),
+        Bind<&Graphics::ClearScissor>("ClearScissor"),
+        Bind<&Graphics::SetTarget>("SetTarget"),
+        Bind<&Graphics::ResetTarget>("ResetTarget"),
+        Bind<&Graphics::SetBlendMode>("SetBlendMode"),
+        BindNumbers<&Graphics::GetImagePixel>("GetImagePixel"),
+        Bind<&Graphics::SetDefaultFiltering>("SetDefaultFiltering"),
+        Bind<&Graphics::Clear>("Clear"),
+        Bind<&Graphics::DrawEllipse>("DrawEllipse"),
+        Bind<&Graphics::DrawArc>("DrawArc"),
+        {"DrawLines", &DrawLinesCall, linesParameters, std::size(linesParameters)},
     };
     Binding::PublishModule(L, "Graphics", *this, methods);
 }

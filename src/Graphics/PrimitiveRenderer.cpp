@@ -63,16 +63,19 @@ void PrimitiveRenderer::DrawLine(int x1, int y1, int x2, int y2, Color color, fl
 
 void PrimitiveRenderer::DrawRectangle(const Rect& rect, Color color, bool filled, float width)
 {
+    const int right = SaturatingSum(rect.x, rect.width);
+    const int bottom = SaturatingSum(rect.y, rect.height);
+    const int corners[8] = {rect.x, rect.y, right, rect.y, right, bottom, rect.x, bottom};
+    DrawQuadrilateral(corners, color, filled, width);
+}
+
+void PrimitiveRenderer::DrawQuadrilateral(const int corners[8], Color color, bool filled, float width)
+{
     if (!active) return;
     UsePolygonMode(filled);
     // Only outlines depend on the line width.
     Prepare(Primitive::Quads, filled ? lineWidth : width);
-    const int right = SaturatingSum(rect.x, rect.width);
-    const int bottom = SaturatingSum(rect.y, rect.height);
-    Append(rect.x, rect.y, color);
-    Append(right, rect.y, color);
-    Append(right, bottom, color);
-    Append(rect.x, bottom, color);
+    for (int i = 0; i < 4; ++i) Append(corners[2 * i], corners[2 * i + 1], color);
 }
 
 void PrimitiveRenderer::DrawTriangle(int x1, int y1, int x2, int y2, int x3, int y3, Color color)

@@ -25,6 +25,9 @@ public:
     // int range stop at its ends.
     void DrawLine(int x1, int y1, int x2, int y2, Color color, float width);
     void DrawRectangle(const Rect& rect, Color color, bool filled, float width);
+    // Any four-cornered shape (a turned or slanted rectangle), corners as x, y
+    // pairs in order round it; filled or outlined as DrawRectangle.
+    void DrawQuadrilateral(const int corners[8], Color color, bool filled, float width);
     // A filled triangle; runs of triangles (the pieces of circles and
     // polygons) share one draw.
     void DrawTriangle(int x1, int y1, int x2, int y2, int x3, int y3, Color color);

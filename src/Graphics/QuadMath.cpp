@@ -145,6 +145,27 @@ void ImageCorners(const TextureSize& texture, int x, int y, const Rect& source, 
     }
 }
 
+void ExactImageCorners(const TextureSize& texture, int x, int y, const Rect& source, const Matrix4& scale,
+                       const Matrix4& rotation, const Vec2* origin, Vec2 corners[4])
+{
+    const int w = SourceWidth(texture, source);
+    const int h = SourceHeight(texture, source);
+    const Matrix4 m = Multiply(scale, rotation);
+    // The pivot (the picture's point that rotation and scale keep in place) lands on the anchor.
+    Vec2 pivot{double(w / 2), double(h / 2)};
+    Vec2 anchor{x + pivot.x * scale[0], y + pivot.y * scale[5]};
+    if (origin != nullptr) {
+        pivot = *origin;
+        anchor = {double(x), double(y)};
+    }
+    const double local[4][2] = {{0, 0}, {double(w), 0}, {double(w), double(h)}, {0, double(h)}};
+    for (int i = 0; i < 4; ++i) {
+        const double cx = local[i][0] - pivot.x;
+        const double cy = local[i][1] - pivot.y;
+        corners[i] = {anchor.x + m[0] * cx + m[4] * cy + m[12], anchor.y + m[1] * cx + m[5] * cy + m[13]};
+    }
+}
+
 void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source, Color color, const Matrix4& scale,
                    const Matrix4& rotation, Vertex out[4])
 {

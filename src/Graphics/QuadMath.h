@@ -5,6 +5,7 @@
 // shown. Positions past the int range stop at its ends (NaN gives 0), so
 // any scale, rotation or position a script passes is defined.
 
+#include "Affine2D.h"
 #include "Color.h"
 #include "Vertex.h"
 
@@ -43,6 +44,11 @@ int SourceHeight(const TextureSize& texture, const Rect& source);
 // then stretched by scale.
 void ImageCorners(const TextureSize& texture, int x, int y, const Rect& source, const Matrix4& scale,
                   const Matrix4& rotation, int corners[8]);
+// The same corners before any is cut to a whole pixel; or, given an origin,
+// with the point origin of the drawn part (in its pixels from its top-left
+// corner) at (x, y), turned by rotation and stretched by scale about it.
+void ExactImageCorners(const TextureSize& texture, int x, int y, const Rect& source, const Matrix4& scale,
+                       const Matrix4& rotation, const Vec2* origin, Vec2 corners[4]);
 // The image quad at those corners.
 void MakeImageQuad(const TextureSize& texture, int x, int y, const Rect& source, Color color, const Matrix4& scale,
                    const Matrix4& rotation, Vertex out[4]);

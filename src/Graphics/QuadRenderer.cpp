@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace Tarn {
 
 namespace {
@@ -31,6 +33,7 @@ void QuadRenderer::Begin(Blending blending)
     boundTexture = 0;
     glDisable(GL_CULL_FACE);
     VertexBatch::SetBlending(blending);
+    blendingWanted = blendingOn = blending == Blending::On;
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     VertexBatch::EnableArrays(Texturing::On);
     active = true;
@@ -53,10 +56,36 @@ void QuadRenderer::SetRotation(const Matrix4& matrix) { rotation = matrix; }
 
 void QuadRenderer::SetScale(const Matrix4& matrix) { scale = matrix; }
 
-void QuadRenderer::ResetTransform()
+void QuadRenderer::SetOrigin(Vec2 point)
+{
+    origin = point;
+    hasOrigin = true;
+}
+
+void QuadRenderer::ResetPlacement()
 {
     rotation = IdentityMatrix();
     scale = IdentityMatrix();
+    hasOrigin = false;
+}
+
+void QuadRenderer::SetTransform(const Affine2D& matrix)
+{
+    transform = matrix;
+    transformed = !matrix.IsIdentity();
+}
+
+void QuadRenderer::TransformPoint(int& x, int& y) const
+{
+    if (!transformed) return;
+    const Vec2 p = transform.Apply(x, y);
+    x = PixelCoordinate(p.x);
+    y = PixelCoordinate(p.y);
+}
+
+void QuadRenderer::TransformCorners(int corners[8]) const
+{
+    for (int i = 0; i < 4; ++i) TransformPoint(corners[2 * i], corners[2 * i + 1]);
 }
 
 void QuadRenderer::UseTexture(const Texture& texture, bool smooth)
@@ -68,6 +97,18 @@ void QuadRenderer::UseTexture(const Texture& texture, bool smooth)
     texture.UseFilter(smooth);
     boundTexture = texture.GetName();
     boundSmooth = smooth;
+}
+
+void QuadRenderer::UseBlending(bool needed)
+{
+    needed = needed && blendingWanted;
+    if (needed == blendingOn || (!needed && !vertices.empty())) return;
+    Flush();
+    if (needed)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blendingOn = needed;
 }
 
 void QuadRenderer::FlushTexture(const Texture& texture)
@@ -95,6 +136,7 @@ void QuadRenderer::AddImageQuad(const Image& image, const int corners[8], const 
         MakeFreeQuad(own, corners, source, color, quad);
         UseTexture(image, sampling.smooth);
     }
+    UseBlending(!(shortcuts && opaqueExact && color.a == 255 && image.IsOpaque()));
     vertices.insert(vertices.end(), quad, quad + 4);
 }
 
@@ -104,8 +146,10 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
     const float sx = scale[0];
     const float sy = scale[5];
     // Unscaled glyphs show one texel per pixel. Every page of a font has the size of its first.
-    const bool smooth = font.IsSmooth() && !(shortcuts && sx == 1 && sy == 1 && CentresAreExact(SizeOf(font)));
+    const bool unscaled = sx == 1 && sy == 1 && transform.IsTranslation();
+    const bool smooth = font.IsSmooth() && !(shortcuts && unscaled && CentresAreExact(SizeOf(font)));
     UseTexture(font, smooth);
+    UseBlending(true);
     VertexBatch::MakeRoom(vertices, text.size() * 4);
     TextCursor cursor(text, font.GetLayout());
     for (const wchar_t c : text) {
@@ -123,10 +167,12 @@ void QuadRenderer::DrawText(std::wstring_view text, const Font& font, int x, int
         const int top = ClampToInt(y + cursor.GetGlyphY() + g->offsetY);
         const int right = SaturatingSum(left, SaturatingInt(static_cast<float>(g->width) * sx));
         const int bottom = SaturatingSum(top, SaturatingInt(static_cast<float>(g->height) * sy));
-        vertices.push_back({left, top, g->s0, g->t0, color});
-        vertices.push_back({right, top, g->s1, g->t0, color});
-        vertices.push_back({right, bottom, g->s1, g->t1, color});
-        vertices.push_back({left, bottom, g->s0, g->t1, color});
+        int corners[8] = {left, top, right, top, right, bottom, left, bottom};
+        TransformCorners(corners);
+        vertices.push_back({corners[0], corners[1], g->s0, g->t0, color});
+        vertices.push_back({corners[2], corners[3], g->s1, g->t0, color});
+        vertices.push_back({corners[4], corners[5], g->s1, g->t1, color});
+        vertices.push_back({corners[6], corners[7], g->s0, g->t1, color});
         cursor.Next();
     }
 }
@@ -135,13 +181,28 @@ void QuadRenderer::DrawImage(const Image& image, int x, int y, const Rect& sourc
 {
     if (!active) return;
     int corners[8];
-    ImageCorners(SizeOf(image), x, y, source, scale, rotation, corners);
+    if (!transformed && !hasOrigin) {
+        ImageCorners(SizeOf(image), x, y, source, scale, rotation, corners);
+    } else {
+        // Corners cut to whole pixels only once they are where they are drawn.
+        Vec2 exact[4];
+        ExactImageCorners(SizeOf(image), x, y, source, scale, rotation, hasOrigin ? &origin : nullptr, exact);
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = transform.Apply(exact[i].x, exact[i].y);
+            corners[2 * i] = PixelCoordinate(p.x);
+            corners[2 * i + 1] = PixelCoordinate(p.y);
+        }
+    }
     AddImageQuad(image, corners, source, color);
 }
 
 void QuadRenderer::DrawQuad(const Image& image, const int corners[8], const Rect& source, Color color)
 {
-    if (active) AddImageQuad(image, corners, source, color);
+    if (!active) return;
+    int moved[8];
+    std::copy(corners, corners + 8, moved);
+    TransformCorners(moved);
+    AddImageQuad(image, moved, source, color);
 }
 
 void QuadRenderer::DrawParallax(const Texture& texture, int x, int y, int width, int height, int offsetX, int offsetY,
@@ -149,9 +210,11 @@ void QuadRenderer::DrawParallax(const Texture& texture, int x, int y, int width,
 {
     if (!active) return;
     UseTexture(texture, texture.IsSmooth());
+    UseBlending(true);
     texture.SetRepeat();
     Vertex quad[4];
     MakeParallaxQuad(SizeOf(texture), x, y, width, height, offsetX, offsetY, color, quad);
+    for (Vertex& corner : quad) TransformPoint(corner.x, corner.y);
     vertices.insert(vertices.end(), quad, quad + 4);
 }
 
@@ -169,6 +232,7 @@ void QuadRenderer::DrawTransition(const Texture& texture, int width, int height,
     Flush();
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_BLEND);
+    blendingOn = true;
 }
 
 }  // namespace Tarn

@@ -1,5 +1,6 @@
 #include "ShapeGeometry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -63,20 +64,94 @@ int CircleSegments(double radius)
     return segments < fewest ? fewest : segments;
 }
 
-void CirclePoints(double x, double y, double radius, std::vector<Point>& out)
+bool Curve::IsWhole() const { return !(std::fabs(span) < 2 * std::numbers::pi); }
+
+void CurvePoints(const Curve& curve, double sizeScale, std::vector<Vec2>& out)
 {
-    const int segments = CircleSegments(radius);
-    out.resize(static_cast<std::size_t>(segments));
+    const double largest = std::max(std::fabs(curve.radiusX), std::fabs(curve.radiusY)) * sizeScale;
+    const int whole = CircleSegments(largest);
+    const bool closed = curve.IsWhole();
+    const double span = closed ? 2 * std::numbers::pi : curve.span;
+    const int segments =
+        closed ? whole : std::max(1, static_cast<int>(std::ceil(whole * std::fabs(span) / (2 * std::numbers::pi))));
+    out.resize(static_cast<std::size_t>(closed ? segments : segments + 1));
     // Each corner is the previous one turned by one step: two sines per
-    // circle instead of two per corner, with errors far below a pixel.
-    const double step = 2 * std::numbers::pi / segments;
+    // curve instead of two per corner, with errors far below a pixel.
+    const double step = span / segments;
     const double cosStep = std::cos(step), sinStep = std::sin(step);
-    double c = 1, s = 0;
-    for (int i = 0; i < segments; ++i) {
-        out[i] = RoundedPoint(x + radius * c, y + radius * s);
+    double c = std::cos(curve.start), s = std::sin(curve.start);
+    for (Vec2& corner : out) {
+        corner = {curve.x + curve.radiusX * c, curve.y + curve.radiusY * s};
         const double turned = c * cosStep - s * sinStep;
         s = s * cosStep + c * sinStep;
         c = turned;
+    }
+}
+
+Point MapPoint(const Affine2D& transform, double x, double y)
+{
+    if (transform.IsIdentity()) return RoundedPoint(x, y);
+    const Vec2 p = transform.Apply(x, y);
+    return {PixelCoordinate(p.x), PixelCoordinate(p.y)};
+}
+
+namespace {
+
+Vec2 Add(Vec2 a, Vec2 b, double factor) { return {a.x + b.x * factor, a.y + b.y * factor}; }
+
+// The unit normal of the segment from a to b (a quarter turn from its direction).
+Vec2 Normal(Vec2 a, Vec2 b)
+{
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    return {-(b.y - a.y) / length, (b.x - a.x) / length};
+}
+
+Point Pixel(Vec2 p) { return {PixelCoordinate(p.x), PixelCoordinate(p.y)}; }
+
+}  // namespace
+
+void LineStroker::Stroke(std::span<const Vec2> points, double width, std::vector<Point>& triangles)
+{
+    triangles.clear();
+    distinct.clear();
+    for (const Vec2 p : points)
+        if (distinct.empty() || p.x != distinct.back().x || p.y != distinct.back().y) distinct.push_back(p);
+    const std::size_t count = distinct.size();
+    if (count < 2) return;
+    const double half = width / 2;
+    // The left and right corners where the previous segment ends and the next one begins.
+    Vec2 startLeft = Add(distinct[0], Normal(distinct[0], distinct[1]), half);
+    Vec2 startRight = Add(distinct[0], Normal(distinct[0], distinct[1]), -half);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const Vec2 from = distinct[i], to = distinct[i + 1];
+        const Vec2 normal = Normal(from, to);
+        Vec2 endLeft = Add(to, normal, half), endRight = Add(to, normal, -half);
+        Vec2 nextLeft = endLeft, nextRight = endRight;
+        if (i + 2 < count) {
+            const Vec2 nextNormal = Normal(to, distinct[i + 2]);
+            const Vec2 sum{normal.x + nextNormal.x, normal.y + nextNormal.y};
+            // The cosine of half the turn: how far the mitre reaches, in half widths, is its inverse.
+            const double cosHalfTurn = std::hypot(sum.x, sum.y) / 2;
+            if (cosHalfTurn >= 1 / miterLimit) {
+                const double reach = half / (cosHalfTurn * 2 * cosHalfTurn);
+                endLeft = nextLeft = Add(to, sum, reach);
+                endRight = nextRight = Add(to, sum, -reach);
+            } else {
+                nextLeft = Add(to, nextNormal, half);
+                nextRight = Add(to, nextNormal, -half);
+                // The gap opens on the outer side of the turn.
+                const double turn =
+                    (to.x - from.x) * (distinct[i + 2].y - to.y) - (to.y - from.y) * (distinct[i + 2].x - to.x);
+                if (turn > 0)
+                    triangles.insert(triangles.end(), {Pixel(to), Pixel(endRight), Pixel(nextRight)});
+                else
+                    triangles.insert(triangles.end(), {Pixel(to), Pixel(endLeft), Pixel(nextLeft)});
+            }
+        }
+        triangles.insert(triangles.end(), {Pixel(startLeft), Pixel(endLeft), Pixel(endRight), Pixel(startLeft),
+                                           Pixel(endRight), Pixel(startRight)});
+        startLeft = nextLeft;
+        startRight = nextRight;
     }
 }
 

@@ -104,8 +104,16 @@ bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, Te
         textureHeight = storageHeight;
         width = newWidth;
         height = newHeight;
-        glTexImage2D(GL_TEXTURE_2D, 0, StoredFormat(format), textureWidth, textureHeight, 0, TransferFormat(format),
-                     GL_UNSIGNED_BYTE, texels);
+        if (texels == nullptr && format == TexelFormat::Rgba)
+            // Empty storage (an image a script creates, which it may draw
+            // into) is asked for in the byte order of a window's pixels:
+            // llvmpipe then draws into it by its fast paths, and a frame of
+            // 10,000 sprites drawn into a window-sized image took half the
+            // time it took in the default order (bench_frames, target).
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, StoredFormat(format), textureWidth, textureHeight, 0, TransferFormat(format),
+                         GL_UNSIGNED_BYTE, texels);
         hasStorage = true;
     }
     if (glGetError() != GL_NO_ERROR) {
@@ -169,6 +177,16 @@ void Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, const std
     BindingGuard binding(*this);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, blockWidth, blockHeight, TransferFormat(format), GL_UNSIGNED_BYTE, texels);
+}
+
+void Texture::ReadTexels(std::vector<std::uint8_t>& texels) const
+{
+    texels.clear();
+    if (!hasStorage) return;
+    texels.resize(static_cast<std::size_t>(textureWidth) * textureHeight * 4);
+    BindingGuard binding(*this);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
 }
 
 void Texture::SetRepeat() const

@@ -6,6 +6,7 @@
 // binding, so it can run in the middle of a batch.
 
 #include <cstdint>
+#include <vector>
 
 namespace Tarn {
 
@@ -44,6 +45,9 @@ public:
     virtual void SetPixel(int x, int y, const Color& color);
     // Writes a block of texels, in the texture's own format, that lies inside the storage.
     void SetPixels(int x, int y, int width, int height, const std::uint8_t* texels);
+    // Every texel of the storage, rows top first, four bytes (red, green,
+    // blue, alpha) each, into texels (resized to fit); empty without storage.
+    void ReadTexels(std::vector<std::uint8_t>& texels) const;
     // Sampling outside 0...1 repeats the picture (parallax layers); the
     // texture must be the bound one.
     void SetRepeat() const;

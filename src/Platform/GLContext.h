@@ -36,4 +36,9 @@ private:
     std::unique_ptr<State> state;
 };
 
+// The address of an OpenGL call beyond version 1.1 in the current context's
+// driver, null when the driver lacks it.
+using GLFunction = void (*)();
+GLFunction FindGLFunction(const char* name);
+
 }  // namespace Tarn

@@ -6,8 +6,6 @@
 #include "Support/GLContext.h"
 #include "Support/TempFolder.h"
 
-#include <GL/gl.h>
-
 #include <list>
 #include <vector>
 
@@ -15,11 +13,23 @@ namespace {
 
 using namespace Tarn;
 
-const Color red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
+const Color red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
 
 class DrawShortcutsTest : public GLFixture {
 protected:
     DrawShortcutsTest() : graphics(&window) {}
+
+    // A width x height opaque image of distinct colours, written texel by texel.
+    int OpaqueImage(Graphics& g, int width, int height)
+    {
+        const int image = g.CreateImage(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                g.SetColor(x * 50, y * 30, 200, 255);
+                g.SetImagePixel(image, x, y);
+            }
+        return image;
+    }
 
     // A width x height image of distinct colours and alphas, written texel by texel.
     int PatternImage(Graphics& g, int width, int height, int seed)
@@ -31,14 +41,6 @@ protected:
                 g.SetImagePixel(image, x, y);
             }
         return image;
-    }
-
-    std::vector<std::uint8_t> ReadWindow() const
-    {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(window.GetWidth()) * window.GetHeight() * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, window.GetWidth(), window.GetHeight(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
     }
 
     // A busy frame: images of many sizes, smooth and sharp, loaded and
@@ -57,6 +59,10 @@ protected:
         }
         images.push_back(g.LoadImage(loaded.string()));
         images.push_back(PatternImage(g, 300, 4, 12));  // too large to share
+        // Opaque pictures, loaded and painted, which opaque colours draw without blending.
+        images.push_back(g.LoadImage(opaque.string()));
+        images.push_back(OpaqueImage(g, 5, 7));
+        images.push_back(OpaqueImage(g, 300, 3));
         NewFrame();
         const long long before = g.GetDrawCalls();
         for (int i = 0; i < 600; ++i) {
@@ -101,6 +107,20 @@ protected:
                 g.SetImagePixel(image, 0, 0);
                 g.SetImagePixel(image, g.GetImageWidth(image) - 1, g.GetImageHeight(image) / 2);
             }
+            if (i % 25 == 0) {
+                // Opaque in turn with translucent, under a transform, painted less opaque and back.
+                const int solid = images[images.size() - 1 - (i / 25) % 3];
+                g.PushTransform();
+                g.Translate(i % 300, 100 + i % 50);
+                g.Rotate(i % 2 == 0 ? 0.0 : 0.3);
+                g.SetColor(255, 255, 255, i % 50 == 0 ? 255 : 128);
+                g.DrawImage(solid, 0, 0);
+                g.SetScale(2, 2);
+                g.DrawImage(solid, 10, 10);
+                g.PopTransform();
+                g.SetColor(0, 0, 0, i % 75 == 0 ? 100 : 255);
+                g.SetImagePixel(solid, 1, 1);
+            }
             if (i == 300) g.DrawParallax(images[3], 0, 560, 800, 40, 3, 1);
             if (i == 400) g.SetImageFiltering(images[4], false);
         }
@@ -115,6 +135,10 @@ protected:
         folder.Write("picture.png", Png(9, 5, [](int x, int y) {
                          return Color{static_cast<std::uint8_t>(x * 28), static_cast<std::uint8_t>(y * 60), 90,
                                       static_cast<std::uint8_t>(255 - x * 10)};
+                     }));
+    const std::filesystem::path opaque =
+        folder.Write("opaque.png", Png(6, 6, [](int x, int y) {
+                         return Color{static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 40), 60, 255};
                      }));
 };
 
@@ -189,6 +213,27 @@ TEST_F(DrawShortcutsTest, ChangesComeAfterEarlierDraws)
         EXPECT_TRUE(Near(Pixel(13, 11), white)) << shortcuts;
         EXPECT_TRUE(Near(Pixel(14, 11), {0, 0, 0, 255})) << shortcuts;
     }
+}
+
+// Opaque images in opaque colours skip blending, turned off only where a
+// batch begins: in turn with translucent draws, it costs at most one draw.
+TEST_F(DrawShortcutsTest, SkippingBlendingCostsNoDraws)
+{
+    const int solid = graphics.CreateImage(2, 2);
+    for (int i = 0; i < 4; ++i) graphics.SetImagePixel(solid, i % 2, i / 2);
+    graphics.DrawRectangle(0, 0, 100, 100, true);  // white below
+    for (int i = 0; i < 100; ++i) {
+        graphics.SetColor(255, 0, 0, i % 2 == 0 ? 255 : 128);
+        graphics.SetRotation(0.5f);  // from the image's own texture
+        graphics.DrawImage(solid, i % 50, i / 2);
+    }
+    graphics.SetColor(0, 0, 255, 255);
+    graphics.SetScale(10, 10);
+    graphics.SetRotation(0.5f);
+    graphics.DrawImage(solid, 150, 20);
+    graphics.EndFrame();
+    EXPECT_EQ(graphics.GetDrawCalls(), 3) << "the rectangle, the images";
+    EXPECT_TRUE(Near(Pixel(160, 30), blue));
 }
 
 // A slot freed by a deleted image and taken by a new one in the same frame:

@@ -58,6 +58,55 @@ TEST(QuadMathTest, ScaleStretchesAndMirrors)
     EXPECT_EQ(Positions(quad), (std::vector<int>{16, -2, 15, 8, 4, 8, 5, -2}));
 }
 
+// Exact corners, rounded as transformed drawing rounds them.
+std::vector<int> ExactPositions(const TextureSize& texture, int x, int y, const Matrix4& scale, const Matrix4& rotation,
+                                const Vec2* origin)
+{
+    Vec2 corners[4];
+    ExactImageCorners(texture, x, y, {}, scale, rotation, origin, corners);
+    std::vector<int> positions;
+    for (const Vec2 c : corners) positions.insert(positions.end(), {PixelCoordinate(c.x), PixelCoordinate(c.y)});
+    return positions;
+}
+
+TEST(QuadMathTest, ExactCornersAgreeWithWholePixelOnesWhereNothingIsCut)
+{
+    const TextureSize picture{10, 6, 16, 8};
+    const Matrix4 scales[] = {IdentityMatrix(), ScaleMatrix(2, 2), ScaleMatrix(-1, 3), ScaleMatrix(0, 0)};
+    for (const Matrix4& scale : scales) {
+        Vertex quad[4];
+        MakeImageQuad(picture, 100, 50, {}, white, scale, IdentityMatrix(), quad);
+        EXPECT_EQ(ExactPositions(picture, 100, 50, scale, IdentityMatrix(), nullptr), Positions(quad)) << scale[0];
+    }
+    // Turned, the whole-pixel corners are cut toward zero; the exact ones are not.
+    EXPECT_EQ(ExactPositions({10, 6, 10, 6}, 0, 0, IdentityMatrix(), RotationMatrix(1.5707963267948966), nullptr),
+              (std::vector<int>{8, -2, 8, 8, 2, 8, 2, -2}));
+}
+
+TEST(QuadMathTest, OriginLandsAtTheDrawPositionAndIsThePivot)
+{
+    const TextureSize picture{10, 6, 16, 8};
+    const Vec2 topLeft{0, 0}, centre{5, 3}, bottomRight{10, 6}, outside{-4, 2};
+    // Unturned: the picture is shifted so that the origin is at (100, 50).
+    EXPECT_EQ(ExactPositions(picture, 100, 50, IdentityMatrix(), IdentityMatrix(), &topLeft),
+              (std::vector<int>{100, 50, 110, 50, 110, 56, 100, 56}));
+    EXPECT_EQ(ExactPositions(picture, 100, 50, IdentityMatrix(), IdentityMatrix(), &centre),
+              (std::vector<int>{95, 47, 105, 47, 105, 53, 95, 53}));
+    EXPECT_EQ(ExactPositions(picture, 100, 50, IdentityMatrix(), IdentityMatrix(), &bottomRight),
+              (std::vector<int>{90, 44, 100, 44, 100, 50, 90, 50}));
+    EXPECT_EQ(ExactPositions(picture, 100, 50, IdentityMatrix(), IdentityMatrix(), &outside),
+              (std::vector<int>{104, 48, 114, 48, 114, 54, 104, 54}));
+    // A quarter turn about the top-left corner swings the picture below and left of it.
+    EXPECT_EQ(ExactPositions(picture, 100, 50, IdentityMatrix(), RotationMatrix(1.5707963267948966), &topLeft),
+              (std::vector<int>{100, 50, 100, 60, 94, 60, 94, 50}));
+    // Scaled about the centre: it grows in every direction from (100, 50).
+    EXPECT_EQ(ExactPositions(picture, 100, 50, ScaleMatrix(2, 2), IdentityMatrix(), &centre),
+              (std::vector<int>{90, 44, 110, 44, 110, 56, 90, 56}));
+    // Mirrored about the origin.
+    EXPECT_EQ(ExactPositions(picture, 100, 50, ScaleMatrix(-1, 1), IdentityMatrix(), &topLeft),
+              (std::vector<int>{100, 50, 90, 50, 90, 56, 100, 56}));
+}
+
 TEST(QuadMathTest, SourceRectangles)
 {
     Vertex quad[4];

@@ -230,6 +230,8 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
     ASSERT_EQ(text.size(), 40u);
     const std::vector<double> star = {50, 0, 61, 35, 98, 35, 68, 57, 79, 91, 50, 70, 21, 91, 32, 57, 2, 35, 39, 35};
     const std::string paragraph = "A paragraph of several words that wraps over a few lines.\nAnd a second one.";
+    const std::vector<double> zigzag = {0, 0, 30, 20, 60, 0, 90, 20, 120, 0, 120, 0, 150, 40};
+    const int canvas = graphics.CreateImage(64, 32);
     // UTF-8 past Latin-1 (glyphs baked in the first frame), in a kerned font
     // and in a bitmap font too.
     const std::string utf8 = "\xe2\x82\xac 5, \xce\xa9 \xd0\x96 AVATAR To \xe6\x97\xa5 \xc3\xa9";
@@ -277,6 +279,36 @@ TEST_F(GraphicsTest, SteadyStateDrawsAllocateNothing)
             graphics.DrawTextBox(paragraph, 10, i * 5, 150 + i, i % 2 == 0 ? "center" : "right", 0);
             measured += graphics.GetTextBoxHeight(paragraph, 150 + i, 0);
         }
+        // The same under transforms, into an image, scissored, in every blend mode; the
+        // newer shapes, origins and pixel reads.
+        static const char* const modes[] = {"add", "subtract", "multiply", "replace", "premultiplied", "alpha"};
+        graphics.SetTarget(canvas);
+        for (int i = 0; i < 100; ++i) {
+            graphics.PushTransform();
+            graphics.Translate(i, i * 0.5);
+            graphics.Rotate(i * 0.1);
+            graphics.Scale(1 + i % 3, 2);
+            graphics.SetOrigin(0.5, 0.5);
+            graphics.SetRotation(0.2f * i);
+            graphics.DrawImage(image, 10, 10);
+            graphics.DrawText(text, 0, 0, 0);
+            graphics.DrawText(utf8, 0, 0, i % 2 == 0 ? kerned : bitmap);
+            graphics.SetLineWidth(1 + i % 4);
+            graphics.DrawEllipse(50, 50, 1 + i, 2 + i % 7, i % 2 == 0);
+            graphics.DrawArc(50, 50, 1 + i, 0.1 * i, 4 - 0.1 * i, i % 3 == 0);
+            graphics.SetLineWidth(1 + i % 5);
+            graphics.DrawLines(zigzag);
+            graphics.DrawRectangle(i, i, 10, 10, i % 2 == 0);
+            graphics.PopTransform();
+            if (i % 10 == 0) {
+                graphics.SetScissor(i, i, 200, 100);
+                graphics.SetBlendMode(modes[(i / 10) % 6]);
+                measured += graphics.GetImagePixel(canvas, i % 64, i % 32)[3];
+                measured += static_cast<int>(graphics.ToWorld(i, i)[0]);
+            }
+            if (i == 50) graphics.ResetTarget();
+        }
+        graphics.ClearScissor();
         graphics.EndFrame();
     };
     frame();  // the vertex lists grow to their size once

@@ -49,16 +49,72 @@ TEST(ShapeGeometryTest, CircleSegmentsFollowTheRadius)
     EXPECT_LT(CircleSegments(10), CircleSegments(100));
 }
 
+// A circle's corners as whole pixels, drawn without a transform.
+std::vector<Point> CirclePixels(double x, double y, double radius)
+{
+    std::vector<Vec2> corners;
+    CurvePoints({x, y, radius, radius}, 1, corners);
+    std::vector<Point> points;
+    for (const Vec2 c : corners) points.push_back(MapPoint(Affine2D(), c.x, c.y));
+    return points;
+}
+
 TEST(ShapeGeometryTest, CirclePointsLieOnTheCircle)
 {
-    std::vector<Point> points;
-    CirclePoints(100, 50, 40, points);
+    std::vector<Point> points = CirclePixels(100, 50, 40);
     ASSERT_EQ(points.size(), static_cast<std::size_t>(CircleSegments(40)));
     EXPECT_EQ(points[0], (Point{140, 50}));
     EXPECT_GT(points[1].y, 50) << "clockwise on screen, where y grows downwards";
     for (const Point p : points) EXPECT_NEAR(std::hypot(p.x - 100, p.y - 50), 40, 0.75);
-    CirclePoints(0, 0, 1e30, points);  // far past the int range: corners stop at its ends
+    points = CirclePixels(0, 0, 1e30);  // far past the int range: corners stop at its ends
     EXPECT_EQ(points[0], (Point{INT_MAX, 0}));
+}
+
+TEST(ShapeGeometryTest, ArcsRunFromStartToEndEitherWay)
+{
+    std::vector<Vec2> points;
+    const double pi = std::numbers::pi;
+    // A quarter of a circle of radius 100: a quarter of its segments, both ends included.
+    CurvePoints({0, 0, 100, 100, 0, pi / 2}, 1, points);
+    const int quarter = (CircleSegments(100) + 3) / 4;
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(quarter + 1));
+    EXPECT_NEAR(points.front().x, 100, 1e-9);
+    EXPECT_NEAR(points.front().y, 0, 1e-9);
+    EXPECT_NEAR(points.back().x, 0, 1e-9);
+    EXPECT_NEAR(points.back().y, 100, 1e-9) << "clockwise on screen: down from the right";
+    // Backwards: from the right upwards.
+    CurvePoints({0, 0, 100, 100, 0, -pi / 2}, 1, points);
+    EXPECT_NEAR(points.back().y, -100, 1e-9);
+    for (const Vec2 p : points) EXPECT_NEAR(std::hypot(p.x, p.y), 100, 1e-9);
+    // A tiny arc still has one segment; a whole turn or more is the closed circle.
+    CurvePoints({0, 0, 100, 100, 1, 1e-9}, 1, points);
+    EXPECT_EQ(points.size(), 2u);
+    for (const double span : {2 * pi, -2 * pi, 50.0, -1e300}) {
+        CurvePoints({0, 0, 100, 100, 0, span}, 1, points);
+        EXPECT_EQ(points.size(), static_cast<std::size_t>(CircleSegments(100))) << span;
+    }
+}
+
+TEST(ShapeGeometryTest, EllipsesFollowBothRadiiAndTheDrawnSize)
+{
+    std::vector<Vec2> points;
+    CurvePoints({10, 20, 40, 10}, 1, points);
+    EXPECT_EQ(points.size(), static_cast<std::size_t>(CircleSegments(40))) << "cut as finely as the larger radius";
+    for (const Vec2 p : points) {
+        const double dx = (p.x - 10) / 40, dy = (p.y - 20) / 10;
+        EXPECT_NEAR(dx * dx + dy * dy, 1, 1e-9);
+    }
+    // Drawn 10 times larger (a camera's zoom), it needs more corners.
+    CurvePoints({10, 20, 40, 10}, 10, points);
+    EXPECT_EQ(points.size(), static_cast<std::size_t>(CircleSegments(400)));
+}
+
+TEST(ShapeGeometryTest, MappedPointsRoundAsTheirTransformSays)
+{
+    EXPECT_EQ(MapPoint(Affine2D(), 2.5, 3.5), (Point{2, 4})) << "untransformed: halves to even, as before";
+    EXPECT_EQ(MapPoint(Affine2D::Translation(0.5, 0.5), 2, 3), (Point{3, 4})) << "transformed: halves up";
+    EXPECT_EQ(MapPoint(Affine2D::Scaling(2, -1), 10, 10), (Point{20, -10}));
+    EXPECT_EQ(MapPoint(Affine2D::Scaling(1e300, 1e300), 1e300, -1e300), (Point{INT_MAX, INT_MIN}));
 }
 
 // Twice the signed area of a polygon or triangle (shoelace formula).
@@ -196,6 +252,79 @@ TEST(ShapeGeometryTest, WorkIsBounded)
     filler.Fill(comb, triangles);
     EXPECT_GT(triangles.size(), 0u);
     EXPECT_LE(triangles.size(), 3 * (comb.size() - 2));
+}
+
+// Whether any triangle of a triangle list covers the point.
+bool Covered(const std::vector<Point>& triangles, double x, double y)
+{
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const auto side = [&](Point a, Point b) {
+            return double(b.x - a.x) * (y - a.y) - double(b.y - a.y) * (x - a.x);
+        };
+        const double d1 = side(triangles[i], triangles[i + 1]), d2 = side(triangles[i + 1], triangles[i + 2]),
+                     d3 = side(triangles[i + 2], triangles[i]);
+        const bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
+        if (!(negative && positive)) return true;
+    }
+    return false;
+}
+
+// Total area of a triangle list (overlaps counted twice).
+double Area(const std::vector<Point>& triangles)
+{
+    double area = 0;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+        area += std::fabs(DoubleArea({triangles[i], triangles[i + 1], triangles[i + 2]})) / 2;
+    return area;
+}
+
+TEST(ShapeGeometryTest, StrokesCoverTheLineAndJoinItsCorners)
+{
+    LineStroker stroker;
+    std::vector<Point> triangles;
+    // A straight line 100 long and 10 wide, cut square at its ends.
+    const std::vector<Vec2> straight = {{0, 0}, {100, 0}};
+    stroker.Stroke(straight, 10, triangles);
+    EXPECT_EQ(triangles.size(), 6u);
+    EXPECT_DOUBLE_EQ(Area(triangles), 1000);
+    EXPECT_TRUE(Covered(triangles, 50, 4.5));
+    EXPECT_FALSE(Covered(triangles, 50, 5.5));
+    EXPECT_FALSE(Covered(triangles, -0.5, 0));
+
+    // A right angle: the mitre fills the outer corner square, and nothing overlaps.
+    const std::vector<Vec2> corner = {{0, 0}, {100, 0}, {100, 100}};
+    stroker.Stroke(corner, 10, triangles);
+    EXPECT_TRUE(Covered(triangles, 104, -4)) << "the outer corner";
+    EXPECT_TRUE(Covered(triangles, 96, 4)) << "the inner corner";
+    EXPECT_DOUBLE_EQ(Area(triangles), 100 * 10 + 100 * 10) << "a mitre joins the pieces without overlap";
+
+    // A sharp turn: the mitre would reach more than 4 half widths out, so a bevel cuts it off.
+    const std::vector<Vec2> sharp = {{0, 0}, {100, 0}, {0, 50}};
+    stroker.Stroke(sharp, 10, triangles);
+    EXPECT_EQ(triangles.size(), 15u) << "two rectangles and the bevel";
+    EXPECT_FALSE(Covered(triangles, 115, -1)) << "no spike past the turn";
+    EXPECT_TRUE(Covered(triangles, 100.5, -1)) << "the bevel closes the outer side";
+    // Just blunt enough for a mitre: no bevel, and the tip reaches out.
+    const std::vector<Vec2> blunt = {{0, 0}, {100, 0}, {0, 60}};
+    stroker.Stroke(blunt, 10, triangles);
+    EXPECT_EQ(triangles.size(), 12u);
+    EXPECT_TRUE(Covered(triangles, 108, -3)) << "past the end of the first segment, inside the mitre";
+    EXPECT_FALSE(Covered(triangles, 120, -4)) << "beyond its tip";
+}
+
+TEST(ShapeGeometryTest, StrokesSkipRepeatedPoints)
+{
+    LineStroker stroker;
+    std::vector<Point> triangles;
+    const std::vector<Vec2> repeated = {{0, 0}, {0, 0}, {50, 0}, {50, 0}, {50, 0}, {50, 50}};
+    stroker.Stroke(repeated, 4, triangles);
+    EXPECT_EQ(triangles.size(), 12u) << "two segments";
+    for (const Point p : triangles) EXPECT_LE(std::abs(p.x) + std::abs(p.y), 110);
+    const std::vector<Vec2> point = {{5, 5}, {5, 5}};
+    stroker.Stroke(point, 4, triangles);
+    EXPECT_TRUE(triangles.empty());
+    stroker.Stroke({}, 4, triangles);
+    EXPECT_TRUE(triangles.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +21,7 @@ class ShapesTest : public GLFixture {
 protected:
     ShapesTest() : graphics(&window) {}
     void Polygon(bool filled, std::vector<double> coordinates) { graphics.DrawPolygon(filled, coordinates); }
+    void Lines(std::vector<double> coordinates) { graphics.DrawLines(coordinates); }
     // Whether any pixel of the square of the given half side around (x, y) has the colour.
     bool AnyNear(int x, int y, int half, Color color) const
     {
@@ -169,6 +171,90 @@ TEST_F(ShapesTest, BadValuesDrawNothingOrThrow)
         EXPECT_THROW(graphics.SetLineWidth(width), std::invalid_argument);
     // Infinity is the widest width there is: what the driver draws widest.
     EXPECT_NO_THROW(graphics.SetLineWidth(inf));
+}
+
+TEST_F(ShapesTest, EllipsesAndArcsCoverTheirShapes)
+{
+    const double pi = std::numbers::pi;
+    graphics.SetColor(255, 0, 0, 255);
+    graphics.DrawEllipse(100, 100, 40, 10, true);
+    // A quarter slice, clockwise on screen from the +x axis: the lower right quarter.
+    graphics.SetColor(0, 255, 0, 255);
+    graphics.DrawArc(300, 100, 30, 0, pi / 2, true);
+    // Three quarters, the other way round: every quarter but the lower right one.
+    graphics.SetColor(0, 0, 255, 255);
+    graphics.DrawArc(400, 100, 30, 0, -3 * pi / 2, true);
+    // The curve alone, three pixels wide.
+    graphics.SetColor(255, 255, 255, 255);
+    graphics.SetLineWidth(3);
+    graphics.DrawArc(500, 100, 30, pi, 2 * pi, false);
+    graphics.SetColor(0, 255, 0, 255);
+    graphics.DrawEllipse(600, 100, 10, 30, false);
+    graphics.EndFrame();
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 100}, {138, 100}, {62, 100}, {100, 108}})
+        EXPECT_TRUE(Near(Pixel(x, y), red)) << x << ", " << y;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 113}, {142, 100}, {130, 108}})
+        EXPECT_TRUE(Near(Pixel(x, y), black)) << x << ", " << y;
+    EXPECT_TRUE(Near(Pixel(310, 110), green));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{290, 110}, {310, 90}, {290, 90}, {328, 128}})
+        EXPECT_TRUE(Near(Pixel(x, y), black)) << x << ", " << y;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{390, 110}, {410, 90}, {390, 90}})
+        EXPECT_TRUE(Near(Pixel(x, y), blue)) << x << ", " << y;
+    EXPECT_TRUE(Near(Pixel(410, 110), black));
+    EXPECT_TRUE(AnyNear(500, 70, 1, white)) << "the top of the upper half";
+    EXPECT_TRUE(Near(Pixel(500, 100), black)) << "an open curve: no radii";
+    EXPECT_TRUE(Near(Pixel(500, 130), black)) << "the lower half is not drawn";
+    EXPECT_TRUE(AnyNear(600, 70, 1, green));
+    EXPECT_TRUE(AnyNear(610, 100, 1, green));
+    EXPECT_TRUE(Near(Pixel(600, 100), black));
+}
+
+TEST_F(ShapesTest, PolylinesJoinWithoutGaps)
+{
+    // Thick: the outer corner of a right angle is filled, which two lines leave notched.
+    graphics.SetLineWidth(9);
+    Lines({100, 300, 200, 300, 200, 400});
+    graphics.SetLineWidth(9);
+    graphics.DrawLine(300, 300, 400, 300);
+    graphics.SetLineWidth(9);
+    graphics.DrawLine(400, 300, 400, 400);
+    // Thin: a staircase of one-pixel lines, every step joined.
+    graphics.SetColor(0, 255, 0, 255);
+    Lines({500, 300, 520, 300, 520, 320, 540, 320});
+    graphics.EndFrame();
+    EXPECT_TRUE(Near(Pixel(203, 297), white)) << "the mitred corner";
+    EXPECT_TRUE(Near(Pixel(403, 297), black)) << "separate lines leave the notch";
+    EXPECT_TRUE(Near(Pixel(150, 304), white));
+    EXPECT_TRUE(Near(Pixel(150, 306), black));
+    for (int x = 500; x < 520; ++x) EXPECT_TRUE(AnyNear(x, 300, 1, green)) << x;
+    for (int y = 300; y < 320; ++y) EXPECT_TRUE(AnyNear(520, y, 1, green)) << y;
+    for (int x = 520; x < 539; ++x) EXPECT_TRUE(AnyNear(x, 320, 1, green)) << x;
+}
+
+TEST_F(ShapesTest, NewShapesRefuseOrIgnoreBadValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(Lines({0, 0, 10}), std::invalid_argument);
+    EXPECT_THROW(Lines({0, 0}), std::invalid_argument);
+    EXPECT_THROW(Lines({}), std::invalid_argument);
+    const long long before = graphics.GetDrawCalls();
+    Lines({0, 0, nan, 10});
+    Lines({0, 0, 10, inf, 20, 20});
+    graphics.DrawEllipse(100, 100, 0, 10, true);
+    graphics.DrawEllipse(100, 100, 10, -1, false);
+    graphics.DrawEllipse(nan, 100, 10, 10, true);
+    graphics.DrawArc(100, 100, 10, 1, 1, true);  // no span
+    graphics.DrawArc(100, 100, 10, nan, 1, true);
+    graphics.DrawArc(100, 100, 10, 0, inf, false);
+    graphics.DrawArc(100, 100, -10, 0, 1, true);
+    graphics.EndFrame();
+    EXPECT_EQ(graphics.GetDrawCalls(), before);
+    // Huge values: bounded work, nothing crashes.
+    graphics.DrawArc(100, 100, 1e30, -1e300, 1e300, true);
+    graphics.DrawEllipse(100, 100, 1e300, 1e-300, false);
+    graphics.SetLineWidth(1e30f);
+    Lines({-1e300, 0, 1e300, 1, 0, 1e300});
+    graphics.EndFrame();
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -317,6 +319,56 @@ TEST_F(TextTest, CharactersPastLatin1DrawAsTheirGlyphs)
     EXPECT_FALSE(LitBounds(0, 0, 300, 80).Empty());
 }
 
+// A quarter turn moves every pixel of a text exactly where it turns to: the
+// euro and omega, baked on demand into the built-in font's page, and a
+// bitmap font's glyph listed past Latin-1 alike.
+TEST_F(TextTest, TextPastLatin1TurnsWithTheTransform)
+{
+    TempFolder folder;
+    // One glyph of 4 x 5 pixels, each of its own colour, one of them clear.
+    const auto colourAt = [](int x, int y) {
+        if (x == 0 || x == 5) return Color{255, 0, 255, 255};
+        if (x == 2 && y == 1) return Color{0, 0, 0, 0};
+        return Color{static_cast<std::uint8_t>(x * 60), static_cast<std::uint8_t>(y * 60), 255, 255};
+    };
+    const std::string strip = folder.Write("strip.png", Png(6, 5, colourAt)).string();
+    const int bitmap = graphics.LoadImageFont(strip, "\xe2\x82\xac");
+    ASSERT_GT(bitmap, 0);
+    constexpr int width = 200, height = 100;
+    // Pixels of the area, RGBA, rows from the top.
+    const auto area = [&](int x0, int y0, int w, int h) {
+        std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x0, window.GetHeight() - y0 - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        return bottomUp;
+    };
+    for (const int font : {0, bitmap}) {
+        const auto draw = [&] { graphics.DrawText("\xe2\x82\xac \xce\xa9\xe2\x82\xac", 10, 20, font); };
+        NewFrame();
+        draw();
+        graphics.EndFrame();
+        const std::vector<std::uint8_t> plain = area(0, 0, width, height);
+        // Turned clockwise about (400, 0): the pixel (x, y) lands on (399 - y, x).
+        NewFrame();
+        graphics.Translate(400, 0);
+        graphics.Rotate(std::numbers::pi / 2);
+        draw();
+        graphics.EndFrame();
+        const std::vector<std::uint8_t> turned = area(400 - height, 0, height, width);
+        int lit = 0, moved = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* before = &plain[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
+                const int tx = height - 1 - y, ty = x;  // in the turned area
+                const std::uint8_t* after = &turned[(static_cast<std::size_t>(width - 1 - ty) * height + tx) * 4];
+                lit += before[0] + before[1] + before[2] > 0;
+                for (int c = 0; c < 3; ++c) moved += std::abs(before[c] - after[c]) > 2;
+            }
+        EXPECT_GT(lit, font == 0 ? 200 : 35) << font;
+        EXPECT_EQ(moved, 0) << "font " << font;
+    }
+}
+
 TEST_F(TextTest, Utf8TextWrapsByCharacters)
 {
     // Two words of Greek and Cyrillic, twice: in a box as wide as one pair,
@@ -543,6 +595,30 @@ TEST_F(BitmapFontTest, WhatLoadsAndWhatDoesNot)
     graphics.DrawText("AB", 10, 10, 1);  // the built-in font, as for any unknown handle
     graphics.EndFrame();
     EXPECT_FALSE(LitBounds(0, 0, 100, 50).Empty());
+}
+
+// A bitmap font is pixel art: it is sampled sharp however the default
+// filtering was set when it loaded, and magnified by a camera it stays so.
+TEST_F(BitmapFontTest, SharpWhateverTheDefaultFiltering)
+{
+    for (const bool smooth : {true, false}) {
+        graphics.SetDefaultFiltering(smooth);
+        const int font = graphics.LoadImageFont(WriteStrip("strip.png"), "AB");
+        ASSERT_GT(font, 0);
+        NewFrame();
+        graphics.Translate(10, 10);
+        graphics.Scale(3, 3);
+        graphics.DrawText("A", 0, 0, font);
+        graphics.EndFrame();
+        // Its white first column and red middle one meet at x = 13, sharp;
+        // the clear top of its last column leaves black beside white.
+        EXPECT_TRUE(Near(Pixel(12, 13), {255, 255, 255, 255})) << smooth;
+        EXPECT_TRUE(Near(Pixel(13, 13), {255, 0, 0, 255})) << smooth;
+        EXPECT_TRUE(Near(Pixel(15, 21), {255, 0, 0, 255})) << smooth;
+        EXPECT_TRUE(Near(Pixel(16, 13), {255, 255, 255, 255})) << smooth;
+        EXPECT_TRUE(Near(Pixel(16, 12), {0, 0, 0, 255})) << smooth;
+        EXPECT_TRUE(Near(Pixel(19, 13), {0, 0, 0, 255})) << smooth;
+    }
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ Tarn::Color GLFixture::Pixel(int x, int y) const
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
+std::vector<std::uint8_t> GLFixture::ReadWindow() const
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(window.GetWidth()) * window.GetHeight() * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, window.GetWidth(), window.GetHeight(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 std::string GLFixture::EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba)
 {
     std::string bytes;

@@ -19,6 +19,8 @@ protected:
     void NewFrame();
     // The colour at window pixel (x, y), origin top-left.
     Tarn::Color Pixel(int x, int y) const;
+    // Every pixel of the back buffer, RGBA, bottom row first.
+    std::vector<std::uint8_t> ReadWindow() const;
 
     Tarn::Window window;
 

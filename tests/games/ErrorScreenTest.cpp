@@ -58,6 +58,12 @@ TEST(ErrorScreenTest, ShowsTheFailure)
         {"missing script", nullptr, true, 800, 600},
         {"no Draw", "function Init() end function Update() end", false, 800, 600},
         {"resized window", "function Init() Tarn.Graphics:Resize(500, 300) error('small') end", true, 500, 300},
+        {"error while drawing into an image, scissored, subtracting, squashed",
+         "local G, canvas = Tarn.Graphics\n"
+         "function Init() canvas = G:CreateImage(64, 64) end function Update() end\n"
+         "function Draw() G:SetTarget(canvas) G:SetScissor(0, 0, 1, 1) G:SetBlendMode('subtract')\n"
+         "  G:PushTransform() G:Scale(0, 0) G:DrawRectangle(0, 0, 9, 9, true) error('mid-draw') end",
+         true, 800, 600},
     };
     for (const Case& c : cases) {
         TempFolder game;

@@ -115,7 +115,7 @@ TEST(ExamplesTest, FixedDtRunsRepeatExactly)
     // Their paths come from worker threads; each walker waits for its path
     // before moving, so two runs write the same bytes.
     TempFolder pictures;
-    for (const std::string name : {"demo", "coinmaze"}) {
+    for (const std::string name : {"demo", "coinmaze", "camera"}) {
         const Example example{name, std::string(TARN_EXAMPLES) + "/" + name};
         ASSERT_EQ(RunForPicture(example, pictures.Path() / (name + "-first.png")).exitCode, 0) << name;
         ASSERT_EQ(RunForPicture(example, pictures.Path() / (name + "-second.png")).exitCode, 0) << name;

@@ -198,6 +198,90 @@ TEST_F(GraphicsScriptTest, ShapesTextBoxesAndVerticalSync)
     EXPECT_NEAR(right, 500, 3);
 }
 
+// A camera, a picture drawn into an image and read back, and blend modes, as
+// a game writes them: several results per call, errors naming the call.
+TEST_F(GraphicsScriptTest, CameraCanvasAndBlendModes)
+{
+    const TarnResult r = Play(R"(
+        local G = Tarn.Graphics
+        local canvas, dot
+        local function try(f, ...)
+          local ok, e = pcall(f, G, ...)
+          Tarn.Debug(tostring(ok) .. ' ' .. tostring(e))
+        end
+        function Init()
+          canvas = G:CreateImage(40, 20)
+          dot = G:CreateImage(1, 1)
+          G:SetImagePixel(dot, 0, 0)
+          Tarn.Debug(table.concat({G:GetImagePixel(dot, 0, 0)}, ' '))
+          try(G.GetImagePixel, dot, 1, 0)
+          try(G.SetBlendMode, 'screen')
+          try(G.PopTransform)
+          try(G.Translate, 0 / 0, 1)
+          try(G.SetTarget, 99)
+          try(G.DrawLines, 1, 2, 3)
+        end
+        function Update() end
+        function Draw()
+          -- Into the canvas: its left half red, a 4 x 4 white square in its top right corner.
+          G:SetTarget(canvas)
+          G:SetColor(255, 0, 0, 255)
+          G:DrawRectangle(0, 0, 20, 20, true)
+          G:PushTransform()
+          G:Translate(36, 0)
+          G:SetScale(4, 4)
+          G:DrawImage(dot, 0, 0)
+          G:PopTransform()
+          try(G.DrawImage, canvas, 0, 0)
+          G:ResetTarget()
+          -- A camera centred on (20, 10) zoomed 3 times, the canvas drawn at the origin.
+          G:PushTransform()
+          G:Translate(400, 300)
+          G:Scale(3, 3)
+          G:Translate(-20, -10)
+          local sx, sy = G:ToScreen(40, 20)
+          local wx, wy = G:ToWorld(400, 300)
+          Tarn.Debug(sx .. ' ' .. sy .. ' ' .. wx .. ' ' .. wy)
+          G:DrawImage(canvas, 0, 0)
+          G:PopTransform()
+          -- Added light over a grey square.
+          G:SetColor(100, 100, 100, 255)
+          G:DrawRectangle(0, 0, 50, 50, true)
+          G:SetBlendMode('add')
+          G:SetColor(0, 100, 0, 255)
+          G:DrawRectangle(0, 0, 20, 20, true)
+          G:SetBlendMode('alpha')
+          Tarn.Debug(table.concat({G:GetImagePixel(canvas, 38, 1)}, ' ') .. ' / ' ..
+                     table.concat({G:GetImagePixel(canvas, 30, 15)}, ' '))
+        end)",
+                              1);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "255 255 255 255\n"
+                     "false std::exception: 'GetImagePixel: (1, 0) lies outside the 1 x 1 image'\n"
+                     "false std::exception: 'SetBlendMode: the mode must be \"alpha\", \"add\", \"subtract\", "
+                     "\"multiply\", \"replace\" or \"premultiplied\"'\n"
+                     "false std::exception: 'PopTransform: no transform was pushed'\n"
+                     "false std::exception: 'Translate: every value must be a finite number'\n"
+                     "false std::exception: 'SetTarget: 99 is not an image'\n"
+                     "false std::exception: 'DrawLines: coordinates come in pairs, an x and a y for each point'\n"
+                     "false std::exception: 'DrawImage: an image cannot be drawn into itself'\n"
+                     "460 330 20 10\n"
+                     "255 255 255 255 / 0 0 0 0\n");
+    const Screenshot shot = Shot();
+    using RGB = std::array<int, 3>;
+    // The canvas spans 340...460 across and 270...330 down, smoothly magnified.
+    EXPECT_EQ(shot.At(341, 271), (RGB{255, 0, 0}));
+    EXPECT_EQ(shot.At(395, 329), (RGB{255, 0, 0}));
+    EXPECT_EQ(shot.At(459, 271), (RGB{255, 255, 255}));
+    EXPECT_EQ(shot.At(455, 280), (RGB{255, 255, 255}));
+    EXPECT_EQ(shot.At(445, 271), (RGB{0, 0, 0}));
+    EXPECT_EQ(shot.At(430, 320), (RGB{0, 0, 0}));
+    EXPECT_EQ(shot.At(461, 300), (RGB{0, 0, 0}));
+    EXPECT_EQ(shot.At(10, 10), (RGB{100, 200, 100}));
+    EXPECT_EQ(shot.At(30, 30), (RGB{100, 100, 100}));
+}
+
 // A strip picture as PNG bytes: each character of the rows one pixel, '|'
 // the separator (magenta), '#' white, '.' transparent.
 std::string Strip(const std::vector<std::string>& rows)

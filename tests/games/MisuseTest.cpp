@@ -175,6 +175,89 @@ end
 )");
 }
 
+TEST_F(MisuseTest, GraphicsFrameState)
+{
+    Play(R"(
+local G = Tarn.Graphics
+local canvas, other, gone
+local values = {huge, -huge, nan, big, small, 1e300, -1e300, 0}
+local function rows()
+  canvas = canvas or G:CreateImage(32, 32)
+  other = other or G:CreateImage(8, 8)
+  for _, v in ipairs(values) do
+    check('Translate ' .. v, 'any', G.Translate, G, v, v)
+    check('Rotate ' .. v, 'any', G.Rotate, G, v)
+    check('Scale ' .. v, 'any', G.Scale, G, v, v)
+    check('ToScreen ' .. v, 'any', G.ToScreen, G, v, v)
+    check('ToWorld ' .. v, 'any', G.ToWorld, G, v, v)
+    check('DrawImage under ' .. v, 'any', G.DrawImage, G, other, 1, 1)
+    check('DrawText under ' .. v, 'any', G.DrawText, G, 'text', 1, 1, 0)
+    check('DrawCircle under ' .. v, 'any', G.DrawCircle, G, 1, 1, 5, false)
+    G:ResetTransform()
+    check('SetOrigin ' .. v, 'any', G.SetOrigin, G, v, v)
+    check('DrawImage with origin ' .. v, 'any', G.DrawImage, G, other, 0, 0)
+    check('SetScissor ' .. v, 'any', G.SetScissor, G, v, v, v, v)
+    check('Clear ' .. v, 'any', G.Clear, G, v, v, v, v)
+    check('GetImagePixel ' .. v, 'error', G.GetImagePixel, G, canvas, v, 32)
+    check('DrawEllipse ' .. v, 'any', G.DrawEllipse, G, v, 1, v, v, true)
+    check('DrawArc ' .. v, 'any', G.DrawArc, G, 1, 1, v, v, -v, v ~= v)
+    check('DrawArc huge span ' .. v, 'any', G.DrawArc, G, 100, 100, 50, 0, v, false)
+    check('DrawLines ' .. v, 'any', G.DrawLines, G, v, 0, 0, v, v, v)
+    G:SetLineWidth(1e30)
+    check('wide DrawLines ' .. v, 'any', G.DrawLines, G, 0, 0, 100, v, 200, 0)
+    check('SetTarget ' .. v, 'error', G.SetTarget, G, v)
+  end
+  G:ClearScissor()
+  for i = 1, 64 do G:PushTransform() end
+  check('PushTransform past the limit', 'error', G.PushTransform, G)
+  for i = 1, 64 do G:PopTransform() end
+  check('PopTransform on empty', 'error', G.PopTransform, G)
+  for _, mode in ipairs({'', 'ALPHA', 'add\0', string.rep('a', 100000)}) do
+    check('SetBlendMode ' .. mode:sub(1, 10), 'error', G.SetBlendMode, G, mode)
+  end
+  check('SetBlendMode number', 'error', G.SetBlendMode, G, 1)
+  check('SetScissor negative', 'error', G.SetScissor, G, 0, 0, -1, 5)
+  -- Drawing into images: itself, deleted ones, switching, reading while drawing.
+  G:SetTarget(canvas)
+  check('DrawImage into itself', 'error', G.DrawImage, G, canvas, 0, 0)
+  check('DrawParallax into itself', 'error', G.DrawParallax, G, canvas, 0, 0, 5, 5, 0, 0)
+  check('DrawTransition into itself', 'error', G.DrawTransition, G, canvas, 0.5)
+  check('another target', 'any', G.SetTarget, G, other)
+  check('read it while drawing', 'any', G.GetImagePixel, G, other, 7, 7)
+  gone = G:CreateImage(4, 4)
+  G:SetTarget(gone)
+  G:DeleteImage(gone)
+  check('draw after deleting the target', 'any', G.DrawRectangle, G, 0, 0, 5, 5, true)
+  check('SetTarget deleted', 'error', G.SetTarget, G, gone)
+  check('GetImagePixel deleted', 'error', G.GetImagePixel, G, gone, 0, 0)
+  check('ResetTarget twice', 'any', G.ResetTarget, G)
+  check('ResetTarget again', 'any', G.ResetTarget, G)
+  check('SetDefaultFiltering', 'any', G.SetDefaultFiltering, G, false)
+  check('CreateImage sharp', positive, G.CreateImage, G, 2, 2)
+  G:SetDefaultFiltering(true)
+  check('SetDefaultFiltering number', 'error', G.SetDefaultFiltering, G, 1)
+  check('DrawLines few', 'error', G.DrawLines, G, 1, 2)
+  check('DrawLines odd', 'error', G.DrawLines, G, 1, 2, 3, 4, 5)
+  check('DrawLines string', 'error', G.DrawLines, G, 1, 2, '3', 4)
+  -- Left set for the frame's end to undo.
+  G:SetTarget(canvas)
+  G:SetScissor(1, 1, 2, 2)
+  G:SetBlendMode('multiply')
+  G:PushTransform()
+  G:Scale(0, 0)
+end
+
+function Init() rows() end
+function Update() end
+local frame = 0
+function Draw()
+  frame = frame + 1
+  rows()
+  if frame == 2 then finish() end
+end
+)");
+}
+
 TEST_F(MisuseTest, IO)
 {
     game.Write("data/a.txt", "a");

@@ -1,11 +1,12 @@
 -- The whole-frame benchmark's game for LOVE 11: its stock loop without the
 -- 1 ms sleep, the frame time measured as LOVE measures it (from one event
 -- pump to the next). Environment as for the Tarn game. Prints
--- "frames <n> seconds <s> submit <median ms of love.draw plus the flush>".
+-- "frames <n> seconds <s> submit <median ms of love.draw plus the flush> cpu
+-- <processor time of all threads over the measured frames>".
 local scene, images, state = nil, {}, nil
 local count = tonumber(os.getenv("BENCH_COUNT"))
 local warmup, frames = tonumber(os.getenv("BENCH_WARMUP")), tonumber(os.getenv("BENCH_FRAMES"))
-local updates, seconds, frame, submits = 0, 0, 0, {}
+local updates, seconds, frame, submits, cpuStart = 0, 0, 0, {}, 0
 
 local function Square(r, g, b)
   local data = love.image.newImageData(16, 16)
@@ -24,9 +25,11 @@ end
 function love.update(dt)
   updates = updates + 1
   if updates > warmup + 1 then seconds = seconds + dt end
+  if updates == warmup + 1 then cpuStart = os.clock() end
   if updates == warmup + frames + 1 then
     table.sort(submits)
-    print(string.format("frames %d seconds %.6f submit %.4f", frames, seconds, submits[math.floor(#submits / 2) + 1]))
+    print(string.format("frames %d seconds %.6f submit %.4f cpu %.6f", frames, seconds,
+                        submits[math.floor(#submits / 2) + 1], os.clock() - cpuStart))
     love.event.quit()
   end
   if scene.update then scene.update(state, updates) end

@@ -67,6 +67,8 @@ bool Game::Play(RunResult& result)
     }
     result = RunResult::ScriptFailed;
     std::cerr << failure << std::endl;
+    // The script may have stopped while drawing into an image, scissored or blending otherwise.
+    graphics.EndFrame();
     return !options.exitOnError && window.IsOpen() && mode->ShowFailure(frames, failure);
 }
 
@@ -75,6 +77,7 @@ void Game::Frame()
     input.Update();
     const float dt = frames.Begin(true);
     mode->FrameStarted();
+    graphics.BeginFrame();
     Update(options.fixedDt > 0 ? options.fixedDt : dt);
     if (window.IsOpen()) {
         window.Clear(0, 0, 0);

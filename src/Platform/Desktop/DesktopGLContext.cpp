@@ -23,4 +23,6 @@ GLContextScope::GLContextScope() : state(std::make_unique<State>()) {}
 
 GLContextScope::~GLContextScope() = default;
 
+GLFunction FindGLFunction(const char* name) { return sf::Context::getFunction(name); }
+
 }  // namespace Tarn
