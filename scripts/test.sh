@@ -4,7 +4,8 @@
 # runs every test that goes through Lua once more on the other Lua runtime,
 # builds and checks the Debian package, runs the path-finding tests under
 # ThreadSanitizer, then fuzzes the archive reader, the image decoder, the
-# font baker, the gamepad mapping parser and the sound decoder.
+# font baker, the gamepad mapping parser, the sound decoder and the input
+# recording parser.
 # Each of those is one step; the command ends with one "steps: N passed,
 # N failed" line, and exits non-zero on any failure.
 set -uo pipefail
@@ -105,13 +106,15 @@ step "layers" layers
 step "Debian package" package
 step "path finding under ThreadSanitizer" tsan
 # The archive reader, the image decoder, the font baker, the gamepad mapping
-# parser and the sound decoder (a minute, half a minute, half a minute, 20
-# seconds, half a minute).
+# parser, the sound decoder and the recording parser (a minute, half a
+# minute, half a minute, 20 seconds, half a minute, 20 seconds).
 step "fuzzing with archive_fuzzer" fuzz archive_fuzzer tests/fuzz/seeds "${TARN_FUZZ_SECONDS:-60}"
 step "fuzzing with image_fuzzer" fuzz image_fuzzer tests/fuzz/image-seeds "${TARN_IMAGE_FUZZ_SECONDS:-30}"
 step "fuzzing with font_fuzzer" fuzz font_fuzzer tests/fuzz/font-seeds "${TARN_FONT_FUZZ_SECONDS:-30}"
 step "fuzzing with mapping_fuzzer" fuzz mapping_fuzzer tests/fuzz/mapping-seeds "${TARN_MAPPING_FUZZ_SECONDS:-20}"
 step "fuzzing with sound_fuzzer" fuzz sound_fuzzer tests/fuzz/sound-seeds "${TARN_SOUND_FUZZ_SECONDS:-30}"
+step "fuzzing with recording_fuzzer" fuzz recording_fuzzer tests/fuzz/recording-seeds \
+  "${TARN_RECORDING_FUZZ_SECONDS:-20}"
 
 for name in "${failures[@]}"; do echo "failed: $name"; done
 echo "steps: $passed passed, $failed failed"
