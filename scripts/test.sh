@@ -5,8 +5,9 @@
 # builds and checks the Debian package, runs the path-finding tests under
 # ThreadSanitizer, then fuzzes the archive reader, the image decoder, the
 # font baker, the gamepad mapping parser, the sound decoder, text layout,
-# bitmap fonts cut from pictures and the developer-mode hand-over of kept
-# data, and builds the web build and runs its tests in node and Chromium.
+# bitmap fonts cut from pictures, the developer-mode hand-over of kept data
+# and the input recording parser, and builds the web build and runs its tests
+# in node and Chromium.
 # Each of those is one step; the command ends with one "steps: N passed,
 # N failed" line, and exits non-zero on any failure.
 set -uo pipefail
@@ -117,9 +118,10 @@ step "layers" layers
 step "Debian package" package
 step "path finding under ThreadSanitizer" tsan
 # The archive reader, the image decoder, the font baker, the gamepad mapping
-# parser, the sound decoder, text layout, bitmap fonts cut from pictures and
-# the developer-mode hand-over (a minute, half a minute, half a minute, 20
-# seconds, half a minute, half a minute, 20 seconds, 20 seconds).
+# parser, the sound decoder, text layout, bitmap fonts cut from pictures, the
+# developer-mode hand-over and the recording parser (a minute, half a minute,
+# half a minute, 20 seconds, half a minute, half a minute, 20 seconds, 20
+# seconds, 20 seconds).
 step "fuzzing with archive_fuzzer" fuzz archive_fuzzer tests/fuzz/seeds "${TARN_FUZZ_SECONDS:-60}"
 step "fuzzing with image_fuzzer" fuzz image_fuzzer tests/fuzz/image-seeds "${TARN_IMAGE_FUZZ_SECONDS:-30}"
 step "fuzzing with font_fuzzer" fuzz font_fuzzer tests/fuzz/font-seeds "${TARN_FONT_FUZZ_SECONDS:-30}"
@@ -128,6 +130,8 @@ step "fuzzing with sound_fuzzer" fuzz sound_fuzzer tests/fuzz/sound-seeds "${TAR
 step "fuzzing with text_fuzzer" fuzz text_fuzzer tests/fuzz/text-seeds "${TARN_TEXT_FUZZ_SECONDS:-30}"
 step "fuzzing with strip_fuzzer" fuzz strip_fuzzer tests/fuzz/strip-seeds "${TARN_STRIP_FUZZ_SECONDS:-20}"
 step "fuzzing with kept_data_fuzzer" fuzz kept_data_fuzzer tests/fuzz/kept-seeds "${TARN_KEPT_FUZZ_SECONDS:-20}"
+step "fuzzing with recording_fuzzer" fuzz recording_fuzzer tests/fuzz/recording-seeds \
+  "${TARN_RECORDING_FUZZ_SECONDS:-20}"
 step "tests of build-web" web
 
 for name in "${failures[@]}"; do echo "failed: $name"; done

@@ -11,7 +11,10 @@
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -147,6 +150,135 @@ TEST(ReplayTest, UnusableFilesEndWithAClearMessage)
     const TarnResult unwritable = RunTarn({"--record", "no/such/folder/r.txt", "--frames", "2"}, game.Path().string());
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_EQ(unwritable.err, "tarn: cannot record into no/such/folder/r.txt: No such file or directory\n");
+}
+
+// Nothing but a regular file is read or written: a named pipe would block
+// for ever, a device never ends. Each is refused at once, before a window
+// opens: these runs have no display at all.
+TEST(ReplayTest, OnlyRegularFilesAreRecordedOrReplayed)
+{
+    TempFolder game;
+    game.Write("main.lua", "function Init() end function Update() end function Draw() end");
+    game.Write("folder/placeholder", "");
+    ASSERT_EQ(mkfifo((game.Path() / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe", game.Path() / "link-to-pipe");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--replay", "pipe"}, "tarn: cannot replay pipe: it is a named pipe, not a regular file\n"},
+        {{"--replay", "link-to-pipe"}, "tarn: cannot replay link-to-pipe: it is a named pipe, not a regular file\n"},
+        {{"--replay", "/dev/zero"}, "tarn: cannot replay /dev/zero: it is a device, not a regular file\n"},
+        {{"--replay", "/dev/urandom"}, "tarn: cannot replay /dev/urandom: it is a device, not a regular file\n"},
+        {{"--record", "pipe"}, "tarn: cannot record into pipe: it is a named pipe, not a regular file\n"},
+        {{"--record", "link-to-pipe"},
+         "tarn: cannot record into link-to-pipe: it is a named pipe, not a regular file\n"},
+        {{"--record", "/dev/null"}, "tarn: cannot record into /dev/null: it is a device, not a regular file\n"},
+        {{"--record", "folder"}, "tarn: cannot record into folder: it is a folder\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--frames", "2"});
+        const TarnResult r = RunTarn(arguments, game.Path().string(), {{"DISPLAY", ""}});
+        EXPECT_EQ(r.exitCode, 1) << c.arguments[1];
+        EXPECT_EQ(r.err, c.message) << c.arguments[1];
+    }
+}
+
+// A replay file is checked from its first bytes, and read whole only when it
+// is no larger than a recording may be, however large it claims to be.
+TEST(ReplayTest, HugeAndHeaderlessReplayFilesAreRefusedUnread)
+{
+    constexpr std::uintmax_t limit = std::uintmax_t{32} << 20;
+    TempFolder game;
+    game.Write("main.lua", "function Init() end function Update() end function Draw() end");
+    const std::string header = "tarn-input 1\n";
+    // Sparse files: their size costs no disk, reading them would cost memory.
+    const auto sized = [&](const char* name, const std::string& start, std::uintmax_t size) {
+        const std::filesystem::path path = game.Write(name, start);
+        std::filesystem::resize_file(path, size);
+    };
+    sized("huge.txt", header, std::uintmax_t{8} << 30);
+    sized("zeros.txt", "", std::uintmax_t{8} << 30);
+    // At the limit exactly, and one byte past it: comment lines after a real event.
+    const std::string events = header + "1 mouse-moved 3 4\n";
+    std::string padding(limit - events.size(), '#');
+    for (std::size_t i = 99; i < padding.size(); i += 100) padding[i] = '\n';
+    padding.back() = '\n';
+    game.Write("at-limit.txt", events + padding);
+    game.Write("past-limit.txt", events + padding + "\n");
+    game.Write("long-preface.txt", std::string(70000, '#') + "\n" + header);
+
+    const struct {
+        const char* file;
+        const char* message;  // "": replayed
+    } cases[] = {
+        {"huge.txt", "tarn: cannot replay huge.txt: it holds 8589934592 bytes, more than a recording may (32 MiB)\n"},
+        {"zeros.txt", "tarn: cannot replay zeros.txt: line 1: the file does not start with 'tarn-input 1'\n"},
+        {"past-limit.txt",
+         "tarn: cannot replay past-limit.txt: it holds 33554433 bytes, more than a recording may (32 MiB)\n"},
+        {"long-preface.txt", "tarn: cannot replay long-preface.txt: the file does not start with 'tarn-input 1' "
+                             "within its first 65536 bytes\n"},
+        {"at-limit.txt", ""},
+    };
+    for (const auto& c : cases) {
+        const bool replays = *c.message == '\0';
+        // Only the replay that is read runs its game and needs a display.
+        const TarnResult r = RunTarn({"--replay", c.file, "--frames", "2"}, game.Path().string(),
+                                     replays ? std::map<std::string, std::string>{}
+                                             : std::map<std::string, std::string>{{"DISPLAY", ""}});
+        EXPECT_EQ(r.exitCode, replays ? 0 : 1) << c.file;
+        EXPECT_EQ(r.err, c.message) << c.file;
+    }
+}
+
+// --record never replaces what is not a recording: not the game's own script,
+// named directly or inside the game's folder, nor any other file. A
+// recording, an empty file or a new one is written as before.
+TEST(ReplayTest, RecordingReplacesOnlyRecordings)
+{
+    TempFolder place;
+    const std::string script = "function Init() end function Update() end function Draw() end";
+    place.Write("mygame/main.lua", script);
+    place.Write("mygame/notes.txt", "my notes\n");
+    place.Write("mygame/old.input", "tarn-input 1\n3 mouse-left\nend 3\n");
+    place.Write("mygame/empty.input", "");
+    const std::string game = (place.Path() / "mygame").string();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* folder;
+        const char* file;  // what was named, from the folder
+        bool written;
+    } cases[] = {
+        {{"--record", "main.lua"}, "mygame", "main.lua", false},
+        {{"--record", "main.lua", "main.lua"}, "mygame", "main.lua", false},
+        {{"--record", "mygame/main.lua", "mygame"}, ".", "mygame/main.lua", false},
+        {{"--record", "notes.txt"}, "mygame", "notes.txt", false},
+        {{"--record", "old.input"}, "mygame", "old.input", true},
+        {{"--record", "empty.input"}, "mygame", "empty.input", true},
+        {{"--record", "new.input"}, "mygame", "new.input", true},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path named = place.Path() / c.folder / c.file;
+        const std::string before = ReadWholeFile(named);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin() + 2, {"--frames", "2"});
+        const TarnResult r = RunTarn(arguments, (place.Path() / c.folder).string());
+        if (c.written) {
+            EXPECT_EQ(r.exitCode, 0) << c.file << r.err;
+            // The window system's own events (focus, the pointer) may be in it.
+            const std::string recording = ReadWholeFile(named);
+            EXPECT_TRUE(recording.starts_with("tarn-input 1\n") && recording.ends_with("\nend 2\n"))
+                << c.file << ": " << recording;
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << c.file;
+            EXPECT_EQ(r.err, std::string("tarn: cannot record into ") + c.file +
+                                 ": it exists and is not a recording, so it is left as it is\n")
+                << c.file;
+            EXPECT_EQ(ReadWholeFile(named), before) << c.file;
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(place.Path() / "mygame/main.lua"), script);
 }
 
 TEST(ReplayTest, ClosingAndResizingReplayOnTheErrorScreenToo)

@@ -1,8 +1,11 @@
 #include "InputRecording.h"
 #include "InputEventText.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,6 +190,86 @@ TEST(InputRecordingTest, MalformedFilesAreRefusedWithTheirLine)
         EXPECT_FALSE(recording.Parse(c.text, problem)) << c.text;
         EXPECT_EQ(problem, c.problem) << c.text;
         EXPECT_TRUE(recording.entries.empty());
+    }
+}
+
+// The header is looked for in the first bytes of a file only: a start that
+// is cut short decides only once it cannot become the header any more.
+TEST(InputRecordingTest, HeaderIsCheckedFromTheStartAlone)
+{
+    const struct {
+        std::string start;
+        bool complete;
+        const char* problem;  // nullptr: it is a recording
+    } cases[] = {
+        {"tarn-input 1\n", false, nullptr},
+        {"tarn-input 1", true, nullptr},
+        {"# by hand\n\n  tarn-input 1\r\n1 mouse-le", false, nullptr},
+        {"tarn-input 1", false, "the file does not start with 'tarn-input 1' within its first 12 bytes"},
+        {"# a long comment", false, "the file does not start with 'tarn-input 1' within its first 16 bytes"},
+        {"", true, "line 1: the file is empty, it does not start with 'tarn-input 1'"},
+        {"\n# only a comment\n", true, "line 1: the file is empty, it does not start with 'tarn-input 1'"},
+        {"\ntarn-input 2\n", false, "line 2: the file does not start with 'tarn-input 1'"},
+        // Cut short, yet already something else: zeros, a script, random bytes.
+        {std::string(100, '\0'), false, "line 1: the file does not start with 'tarn-input 1'"},
+        {"#!/usr/bin/env tarn\nfunction Init() end", false, "line 2: the file does not start with 'tarn-input 1'"},
+        {"tarn-input 12", false, "line 1: the file does not start with 'tarn-input 1'"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        EXPECT_EQ(InputRecording::CheckHeader(c.start, c.complete, problem), c.problem == nullptr) << c.start;
+        if (c.problem) {
+            EXPECT_EQ(problem, c.problem) << c.start;
+        }
+    }
+}
+
+// The recorder writes onto nothing but a new file, an empty one or a
+// recording; a named pipe is refused at once, never waited on.
+TEST(InputRecorderTest, WritesOnlyOverRecordings)
+{
+    TempFolder folder;
+    folder.Write("old.input", "# kept by hand\ntarn-input 1\n3 mouse-left\n");
+    folder.Write("empty.input", "");
+    folder.Write("main.lua", "function Init() end");
+    ASSERT_EQ(mkfifo((folder.Path() / "pipe").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* problem;  // nullptr: written
+    } cases[] = {
+        {"new.input", nullptr},
+        {"old.input", nullptr},
+        {"empty.input", nullptr},
+        {"main.lua", "it exists and is not a recording, so it is left as it is"},
+        {"pipe", "it is not a regular file"},
+        {".", "it is a folder"},
+        {"no/such/folder/r.input", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (folder.Path() / c.name).string();
+        // (Reading the pipe would wait for a writer.)
+        const std::string before = std::filesystem::is_regular_file(path) ? ReadWholeFile(path) : "";
+        Tarn::InputRecorder recorder;
+        std::string problem;
+        ASSERT_EQ(recorder.Open(path, problem), c.problem == nullptr) << c.name << ": " << problem;
+        if (c.problem) {
+            EXPECT_EQ(problem, c.problem) << c.name;
+            if (!before.empty()) {
+                EXPECT_EQ(ReadWholeFile(path), before) << c.name;
+            }
+            continue;
+        }
+        InputEvent moved;
+        moved.kind = InputEventKind::MouseMoved;
+        moved.x = 5;
+        moved.y = -7;
+        recorder.Write(2, moved);
+        // Each frame's lines are on disk when it ends.
+        recorder.EndFrame();
+        EXPECT_EQ(ReadWholeFile(path), "tarn-input 1\n2 mouse-moved 5 -7\n") << c.name;
+        recorder.Write(4, moved);
+        EXPECT_TRUE(recorder.Finish(4));
+        EXPECT_EQ(ReadWholeFile(path), "tarn-input 1\n2 mouse-moved 5 -7\n4 mouse-moved 5 -7\nend 4\n") << c.name;
     }
 }
 
