@@ -63,6 +63,7 @@ note("tostring", tostring(2^53))
 note("huge", tostring(math.huge))
 note("gsub", (("tarn"):gsub("%w", "%0.")))
 function Report() return table.concat(results, "\n") end
+function Take(report) taken = report end
 )lua";
 
 void CheckLua()
@@ -75,12 +76,18 @@ void CheckLua()
         Check("lua script", false, lua.GetLastError());
         return;
     }
-    std::string report;
-    if (!lua.CallForData("Report", report)) {
+    // The report goes through the hand-over a restarted game's data takes,
+    // and is read back as the string the script made.
+    std::string data;
+    if (!lua.CallForData("Report", data) || !lua.CallWithData("Take", data)) {
         Check("lua report", false, lua.GetLastError());
         return;
     }
-    // CallForData answers Lua source: a quoted string with escaped newlines.
+    lua_getglobal(lua.Get(), "taken");
+    std::size_t size = 0;
+    const char* text = lua_tolstring(lua.Get(), -1, &size);
+    const std::string report = text == nullptr ? std::string() : std::string(text, size);
+    lua_pop(lua.Get(), 1);
     const struct {
         const char* name;
         const char* expected;
@@ -98,15 +105,14 @@ void CheckLua()
     };
     for (const auto& expectation : expectations) {
         const std::string line = std::string(expectation.name) + "=" + expectation.expected;
-        Check((std::string("lua ") + expectation.name).c_str(),
-              report.find(line + "\\") != std::string::npos || report.find(line + "\"") != std::string::npos,
+        Check((std::string("lua ") + expectation.name).c_str(), (report + "\n").find(line + "\n") != std::string::npos,
               "expected " + line + " in " + report);
     }
     const std::size_t integer = report.find("integer=");
     std::printf("info lua integer: string.format(\"%%d\", 2^31) = %s\n",
                 integer == std::string::npos
                     ? "?"
-                    : report.substr(integer + 8, report.find('\\', integer) - integer - 8).c_str());
+                    : report.substr(integer + 8, report.find('\n', integer) - integer - 8).c_str());
 }
 
 void CheckPaths()
