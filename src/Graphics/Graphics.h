@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tarn {
@@ -119,6 +120,13 @@ public:
     // Turns a font's kerning on or off (off when loaded); unknown handles
     // and fonts without kerning: nothing changes.
     void SetFontKerning(int font, bool enabled);
+
+    // The window's life.
+    // The desktop's width and height in pixels.
+    std::pair<int, int> GetDesktopSize() const;
+    // Borderless fullscreen at the desktop's size, without changing the
+    // screen's mode; false goes back to the window it was before.
+    void SetDesktopFullscreen(bool enabled);
 
     // The drawing shortcuts that change no pixel (on by default): small
     // images loaded or created from now on get a copy in a shared texture,

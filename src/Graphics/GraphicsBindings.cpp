@@ -114,6 +114,9 @@ void Graphics::Register(lua_State* L)
         // Bitmap fonts and kerning.
         Bind<&Graphics::LoadImageFont>("LoadImageFont"),
         Bind<&Graphics::SetFontKerning>("SetFontKerning"),
+        // The window's life.
+        Bind<&Graphics::GetDesktopSize>("GetDesktopSize"),
+        Bind<&Graphics::SetDesktopFullscreen>("SetDesktopFullscreen"),
     };
     Binding::PublishModule(L, "Graphics", *this, methods);
 }

@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace Tarn {
@@ -47,6 +48,7 @@ bool Game::Play(RunResult& result)
     std::string failure;
     try {
         Init();
+        windowWatch.Settle(window.GetWidth(), window.GetHeight());
         while (window.IsOpen()) {
             if (mode->RestartWanted()) return true;
             Frame();
@@ -73,8 +75,10 @@ bool Game::Play(RunResult& result)
 void Game::Frame()
 {
     input.Update();
+    windowWatch.StartPump();
     const float dt = frames.Begin(true);
     mode->FrameStarted();
+    CallWindowCallbacks();
     Update(options.fixedDt > 0 ? options.fixedDt : dt);
     if (window.IsOpen()) {
         window.Clear(0, 0, 0);
@@ -83,6 +87,22 @@ void Game::Frame()
         graphics.Present();
     }
     frames.End();
+}
+
+void Game::CallWindowCallbacks()
+{
+    // Nothing of the script has run in this frame yet, so a window closing
+    // now was closed by the player (or the replay of one): it closes unless
+    // the game answers true. A script's own Close is never asked about.
+    if (windowWatch.CloseAsked() && !window.IsOpen()) {
+        window.KeepOpen();
+        if (!Quitting()) window.RequestClose();
+    }
+    if (!window.IsOpen()) return;
+    if (windowWatch.TakeSizeChange(window.GetWidth(), window.GetHeight()))
+        Resized(window.GetWidth(), window.GetHeight());
+    if (!window.IsOpen()) return;
+    if (const std::optional<bool> focus = windowWatch.TakeFocusChange()) Focused(*focus);
 }
 
 void Game::Restart()

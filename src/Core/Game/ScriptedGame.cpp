@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 #include "Filesystem.h"
+#include "PlatformTime.h"
+#include "TarnFunctions.h"
 #include "Warnings.h"
 
 #include <chrono>
@@ -15,6 +17,8 @@ namespace Tarn {
 ScriptedGame::ScriptedGame(AI& ai, std::vector<std::string> args, RunOptions options)
     : Game(ai, std::move(args), options), entryScript(std::move(options.entryScript))
 {
+    // Tarn.GetTime reads the platform's clock, from the game's start on.
+    SetClock(&PlatformTime::Now);
 }
 
 void ScriptedGame::Init()
@@ -95,6 +99,28 @@ void ScriptedGame::Draw()
     mode->ScriptDrew(luaState);
     stats.luaMemory = luaState.GetMemoryKB();
 }
+
+bool ScriptedGame::CallOptional(const std::string& callback, std::span<const LuaState::Argument> arguments)
+{
+    bool returnedTrue = false;
+    if (luaState.CallOptional(callback, arguments, &returnedTrue) == LuaState::CallResult::Raised)
+        throw RuntimeException(luaState.GetLastError());
+    return returnedTrue;
+}
+
+void ScriptedGame::Resized(int width, int height)
+{
+    const LuaState::Argument size[] = {static_cast<double>(width), static_cast<double>(height)};
+    CallOptional("Resized", size);
+}
+
+void ScriptedGame::Focused(bool hasFocus)
+{
+    const LuaState::Argument focus[] = {hasFocus};
+    CallOptional("Focused", focus);
+}
+
+bool ScriptedGame::Quitting() { return CallOptional("Quitting", {}); }
 
 void ScriptedGame::EndScript() { luaState.Close(); }
 

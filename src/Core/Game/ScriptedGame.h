@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "LuaState.h"
 
+#include <span>
 #include <string>
 
 namespace Tarn {
@@ -20,6 +21,9 @@ protected:
     void Init() override;
     void Update(double dt) override;
     void Draw() override;
+    void Resized(int width, int height) override;
+    void Focused(bool hasFocus) override;
+    bool Quitting() override;
     void EndScript() override;
     // Hands what the script's Reloading function returns to the next Init.
     void Restart() override;
@@ -32,6 +36,9 @@ private:
     // callback's name when the script does not define it and the run mode
     // names missing callbacks.
     RuntimeException Failure(const std::string& callback) const;
+    // Calls a callback the script may leave out; true when it returned a
+    // true value. Throws RuntimeException when it raised.
+    bool CallOptional(const std::string& callback, std::span<const LuaState::Argument> arguments);
 
     std::string entryScript;
     bool entryScriptFailed = false;

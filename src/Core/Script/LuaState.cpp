@@ -224,9 +224,19 @@ void LuaState::SetArguments(const std::string& program, const std::string& scrip
     argumentCount = static_cast<int>(arguments.size());
 }
 
-bool LuaState::Call(const std::string& name) { return CallGlobal(name, nullptr); }
+bool LuaState::Call(const std::string& name) { return CallGlobal(name, {}, nullptr) == CallResult::Returned; }
 
-bool LuaState::Call(const std::string& name, double argument) { return CallGlobal(name, &argument); }
+bool LuaState::Call(const std::string& name, double argument)
+{
+    const Argument arguments[] = {argument};
+    return CallGlobal(name, arguments, nullptr) == CallResult::Returned;
+}
+
+LuaState::CallResult LuaState::CallOptional(const std::string& name, std::span<const Argument> arguments,
+                                            bool* returnedTrue)
+{
+    return CallGlobal(name, arguments, returnedTrue);
+}
 
 namespace {
 
@@ -259,10 +269,11 @@ int LuaState::NameReference(const std::string& name)
     return request.reference;
 }
 
-bool LuaState::CallGlobal(const std::string& name, const double* argument)
+LuaState::CallResult LuaState::CallGlobal(const std::string& name, std::span<const Argument> arguments,
+                                          bool* returnedTrue)
 {
     const int nameReference = NameReference(name);
-    if (nameReference == LUA_NOREF) return false;
+    if (nameReference == LUA_NOREF) return CallResult::Raised;
     // Nothing below allocates before lua_pcall, so no collection step (and
     // no finalizer) can run outside its protection.
     const int base = lua_gettop(state);
@@ -272,13 +283,22 @@ bool LuaState::CallGlobal(const std::string& name, const double* argument)
     lua_rawget(state, LUA_GLOBALSINDEX);
     if (!lua_toboolean(state, -1)) {
         lua_settop(state, base);
-        return false;
+        return CallResult::Missing;
     }
-    if (argument != nullptr) lua_pushnumber(state, *argument);
-    const bool ok = lua_pcall(state, argument != nullptr ? 1 : 0, 0, base + 1) == 0;
-    if (!ok) FetchError();
+    for (const Argument& argument : arguments) {
+        if (const bool* flag = std::get_if<bool>(&argument))
+            lua_pushboolean(state, *flag ? 1 : 0);
+        else
+            lua_pushnumber(state, std::get<double>(argument));
+    }
+    const int results = returnedTrue != nullptr ? 1 : 0;
+    const bool ok = lua_pcall(state, static_cast<int>(arguments.size()), results, base + 1) == 0;
+    if (!ok)
+        FetchError();
+    else if (returnedTrue != nullptr)
+        *returnedTrue = lua_toboolean(state, -1) != 0;
     lua_settop(state, base);
-    return ok;
+    return ok ? CallResult::Returned : CallResult::Raised;
 }
 
 void LuaState::FetchError()

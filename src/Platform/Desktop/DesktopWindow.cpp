@@ -23,6 +23,9 @@ namespace Tarn {
 
 namespace {
 
+// sf::Style::None, which Xlib's macro None hides: no title bar, no border.
+constexpr sf::Uint32 borderless = 0;
+
 // Title bytes kept: far more than a title bar shows, far less than X's limit.
 constexpr std::size_t maxTitleLength = 1024;
 
@@ -126,8 +129,12 @@ PlatformWindow::~PlatformWindow() = default;
 
 void PlatformWindow::Create(const WindowMode& mode, int width, int height)
 {
-    state->fullscreen = mode.fullscreen;
-    const sf::Uint32 style = mode.fullscreen ? sf::Style::Fullscreen : (sf::Style::Resize | sf::Style::Close);
+    state->fullscreen = mode.fullscreen || mode.desktopFullscreen;
+    sf::Uint32 style = sf::Style::Resize | sf::Style::Close;
+    if (mode.fullscreen)
+        style = sf::Style::Fullscreen;
+    else if (mode.desktopFullscreen)
+        style = borderless;
     // X refuses requests past its size limit and ends the program: a title
     // longer than any window shows is cut.
     const std::string title = mode.title.substr(0, maxTitleLength);
@@ -138,19 +145,30 @@ void PlatformWindow::Create(const WindowMode& mode, int width, int height)
                   sf::ContextSettings(0, 0, 0));
     window.setVerticalSyncEnabled(state->verticalSync);
     window.setActive(true);
-    if (mode.fullscreen)
+    if (mode.desktopFullscreen) {
+        window.setPosition({0, 0});
         window.requestFocus();
-    else
+    } else if (mode.fullscreen) {
+        window.requestFocus();
+    } else {
         // SFML 2.5's X code misplaces a new window (its top is taken from
         // the screen's width), which shows when no window manager places
         // it instead.
         state->CentreOnDesktop(width, height);
+    }
     state->displayCheck.Release();
 }
 
 bool PlatformWindow::HasFullscreenMode(int width, int height) const
 {
     return sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32).isValid();
+}
+
+void PlatformWindow::GetDesktopSize(int& width, int& height) const
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    width = static_cast<int>(desktop.width);
+    height = static_cast<int>(desktop.height);
 }
 
 void PlatformWindow::SetSize(int width, int height)
