@@ -56,6 +56,11 @@ public:
     // From RGBA pixels, rows top first, at most largestIconSide on a side.
     void SetIcon(int width, int height, const std::uint8_t* rgba);
     void SetVerticalSync(bool enabled);
+    // The cursor over the window, shown or hidden; relative mouse holds it
+    // (hidden) in the window, and PollEvent reports its moves as MouseMotion
+    // instead of positions. Both are kept when the window is re-created.
+    void SetCursorVisible(bool visible);
+    void SetRelativeMouse(bool enabled);
 
     // The next event in the queue, false when it is empty. Closing is only
     // reported: the window stays until Close.

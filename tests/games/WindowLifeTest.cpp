@@ -272,4 +272,92 @@ function Draw() end
     EXPECT_EQ(run.Out(), "desktop 1024 768\nresized 1024 768\nresized 640 480\nstill\n");
 }
 
+TEST(WindowLifeTest, RelativeMouseHoldsTheCursorAndCountsItsMoves)
+{
+    if (!HasXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    const PrivateDisplay display;  // 1024 x 768: the 800 x 600 window's middle is at 512, 384
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    TempFolder game;
+    game.Write("main.lua", R"(
+local I, K = Tarn.Input, Tarn.Keys
+function Init() Tarn.Debug("ready") I:SetCursorVisible(false) I:SetCursorVisible(true) end
+function Update()
+  if I:IsReleased(K.R) then I:SetRelativeMouse(true) Tarn.Debug("relative") end
+  if I:IsReleased(K.F) then I:SetRelativeMouse(false) Tarn.Debug("free") end
+  local dx, dy = I:GetMouseDelta()
+  if dx ~= 0 or dy ~= 0 then Tarn.Debug(dx .. " " .. dy .. " at " .. I:GetMouseX() .. " " .. I:GetMouseY()) end
+  Tarn.Graphics:Sleep(0.002)
+end
+function Draw() end
+)");
+    LiveProcess played(TARN_BINARY, {"--record", "session.txt", "--frames", "1000000"}, game.Path().string(),
+                       {{"DISPLAY", display.Name()}});
+    ASSERT_TRUE(played.WaitForOutput([](const std::string& out) { return Contains(out, "ready"); }, 20s))
+        << played.Err();
+    const std::string window = display.FindWindow("^Tarn$");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(display.XDoTool({"windowfocus", "--sync", window}));
+    const struct {
+        std::vector<std::string> command;
+        std::string seen;
+    } steps[] = {
+        {{"mousemove", "--window", window, "100", "100"}, ""},
+        // Free: the move between two positions.
+        {{"mousemove", "--window", window, "130", "90"}, "30 -10 at 130 90"},
+        {{"key", "r"}, "relative"},
+        // Held: each move counts, the position stays, the cursor goes back
+        // to the middle, and it never leaves the window.
+        {{"mousemove_relative", "--", "10", "5"}, "10 5 at 130 90"},
+        {{"mousemove_relative", "--", "-30", "0"}, "-30 0 at 130 90"},
+        {{"mousemove_relative", "--", "0", "700"}, "0 299 at 130 90"},
+        {{"key", "f"}, "free"},
+        // Free again: the first position after the switch is no move.
+        {{"mousemove", "--window", window, "200", "200"}, ""},
+        {{"mousemove", "--window", window, "210", "180"}, "10 -20 at 210 180"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(display.XDoTool(step.command)) << step.command.front();
+        if (!step.seen.empty()) {
+            ASSERT_TRUE(played.WaitForOutput([&](const std::string& out) { return Contains(out, step.seen); }, 20s))
+                << step.seen << "\n"
+                << played.Out();
+        }
+        if (step.seen == "-30 0 at 130 90") {
+            const auto deadline = std::chrono::steady_clock::now() + 20s;
+            std::string where;
+            while ((where = display.XDoTool({"getmouselocation"}).value_or("")).rfind("x:512 y:384 ", 0) != 0 &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(20ms);
+            EXPECT_EQ(where.rfind("x:512 y:384 ", 0), 0u) << where;
+        }
+    }
+    ASSERT_TRUE(display.CloseWindow(window));
+    ASSERT_EQ(played.Wait(20s), 0) << played.Err();
+    const std::string out = played.Out();
+    EXPECT_EQ(out, "ready\n30 -10 at 130 90\nrelative\n10 5 at 130 90\n-30 0 at 130 90\n0 299 at 130 90\nfree\n"
+                   "10 -20 at 210 180\n");
+
+    // The held moves are recorded and replayed like any input.
+    const TarnResult replayed = RunTarn({"--replay", "session.txt"}, game.Path().string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, out);
+
+    // Wrong arguments are refused as by every call.
+    game.Write("main.lua", R"(
+local I = Tarn.Input
+function Init()
+  for _, call in ipairs({ function() I:SetCursorVisible(1) end, function() I:SetRelativeMouse() end,
+                          function() I:GetMouseDelta(1) end, function() I.SetRelativeMouse({}, true) end }) do
+    Tarn.Debug(tostring(pcall(call)))
+  end
+  Tarn.Debug(table.concat({ I:GetMouseDelta() }, " "))
+end
+function Update() end function Draw() end
+)");
+    const TarnResult refused =
+        RunTarn({"--frames", "1", "--exit-on-error"}, game.Path().string(), {{"DISPLAY", display.Name()}});
+    EXPECT_EQ(refused.exitCode, 0) << refused.err;
+    EXPECT_EQ(refused.out, "false\nfalse\nfalse\nfalse\n0 0\n");
+}
+
 }  // namespace

@@ -26,9 +26,14 @@ Game::Game(AI& ai, std::vector<std::string> args, RunOptions options)
       mode(ModeFor(modules, graphics, input, window, this->options))
 {
     window.CaptureFrames(!this->options.screenshot.empty());
+    input.UseCursor(&window);
 }
 
-Game::~Game() { window.Close(); }
+Game::~Game()
+{
+    input.UseCursor(nullptr);
+    window.Close();
+}
 
 RunResult Game::Run()
 {

@@ -4,6 +4,7 @@
 // expects. Created at construction (800 x 600, "Tarn"); re-created with a
 // new mode when a script changes its title, size or fullscreen state.
 
+#include "ICursorControl.h"
 #include "PlatformWindow.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace Tarn {
 class FrameCapture;
 class IEventHandler;
 
-class Window {
+class Window final : public ICursorControl {
 public:
     // Throws TarnException when there is no display to open a window on.
     Window();
@@ -49,6 +50,9 @@ public:
     // kept when the window is re-created.
     void SetVerticalSync(bool enabled);
     bool HasVerticalSync() const { return verticalSync; }
+    // The cursor over the window; kept when the window is re-created.
+    void SetCursorVisible(bool visible) override { platform.SetCursorVisible(visible); }
+    void SetRelativeMouse(bool enabled) override { platform.SetRelativeMouse(enabled); }
     // True when the OpenGL driver lists the extension.
     bool HasExtension(const char* name) const;
 

@@ -79,6 +79,7 @@ constexpr Kind kinds[] = {
     {"mouse-pressed", E::MousePressed, {{"button", Field::Button}, x, y}},
     {"mouse-released", E::MouseReleased, {{"button", Field::Button}, x, y}},
     {"mouse-moved", E::MouseMoved, {x, y}},
+    {"mouse-motion", E::MouseMotion, {x, y}},
     {"mouse-entered", E::MouseEntered, {}},
     {"mouse-left", E::MouseLeft, {}},
     {"joystick-pressed", E::JoystickPressed, {{"joystick", Field::Joystick}, {"button", Field::JoystickButton}}},

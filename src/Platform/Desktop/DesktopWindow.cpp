@@ -8,6 +8,7 @@
 
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
 #include <SFML/Window/Window.hpp>
 #include <X11/Xlib.h>
@@ -104,6 +105,12 @@ private:
     Display* connection;
 };
 
+sf::Vector2i CentreOf(const sf::Window& window)
+{
+    const sf::Vector2u size = window.getSize();
+    return {static_cast<int>(size.x / 2), static_cast<int>(size.y / 2)};
+}
+
 }  // namespace
 
 struct PlatformWindow::State {
@@ -111,6 +118,26 @@ struct PlatformWindow::State {
     sf::Window window;
     bool fullscreen = false;
     bool verticalSync = false;
+    bool cursorVisible = true;
+    bool relativeMouse = false;
+    bool hasFocus = true;
+    // Relative mouse: where the pointer was last seen; moves count from it.
+    sf::Vector2i lastPointer;
+
+    void ApplyCursor()
+    {
+        window.setMouseCursorVisible(cursorVisible && !relativeMouse);
+        window.setMouseCursorGrabbed(relativeMouse);
+        if (relativeMouse) Recentre();
+    }
+
+    // Puts the pointer back in the middle of the window, so that it never
+    // stops at an edge; the move this makes comes back as no motion.
+    void Recentre()
+    {
+        lastPointer = CentreOf(window);
+        sf::Mouse::setPosition(lastPointer, window);
+    }
 
     // Places a window of that size (not fullscreen) in the middle of the
     // desktop, or at its top-left corner when it is larger.
@@ -145,6 +172,7 @@ void PlatformWindow::Create(const WindowMode& mode, int width, int height)
                   sf::ContextSettings(0, 0, 0));
     window.setVerticalSyncEnabled(state->verticalSync);
     window.setActive(true);
+    state->ApplyCursor();
     if (mode.desktopFullscreen) {
         window.setPosition({0, 0});
         window.requestFocus();
@@ -188,11 +216,41 @@ void PlatformWindow::SetVerticalSync(bool enabled)
     state->window.setVerticalSyncEnabled(enabled);
 }
 
+void PlatformWindow::SetCursorVisible(bool visible)
+{
+    state->cursorVisible = visible;
+    state->ApplyCursor();
+}
+
+void PlatformWindow::SetRelativeMouse(bool enabled)
+{
+    if (enabled == state->relativeMouse) return;
+    state->relativeMouse = enabled;
+    state->ApplyCursor();
+}
+
 bool PlatformWindow::PollEvent(InputEvent& event)
 {
     sf::Event sfmlEvent;
-    while (state->window.pollEvent(sfmlEvent))
+    while (state->window.pollEvent(sfmlEvent)) {
+        if (sfmlEvent.type == sf::Event::LostFocus) state->hasFocus = false;
+        if (sfmlEvent.type == sf::Event::GainedFocus) state->hasFocus = true;
+        if (state->relativeMouse && sfmlEvent.type == sf::Event::MouseMoved) {
+            const sf::Vector2i at{sfmlEvent.mouseMove.x, sfmlEvent.mouseMove.y};
+            const sf::Vector2i move = at - state->lastPointer;
+            state->lastPointer = at;
+            if (move == sf::Vector2i()) continue;
+            event = InputEvent();
+            event.kind = InputEventKind::MouseMotion;
+            event.x = move.x;
+            event.y = move.y;
+            return true;
+        }
         if (TranslateEvent(sfmlEvent, event)) return true;
+    }
+    // The queue is drained: the pointer goes back to the middle, unless the
+    // player is in another window.
+    if (state->relativeMouse && state->hasFocus && state->lastPointer != CentreOf(state->window)) state->Recentre();
     return false;
 }
 

@@ -39,6 +39,7 @@ const std::vector<std::string> everyKind = {
     "joystick-moved 0 x 0.1",
     "joystick-connected 3",
     "joystick-disconnected 3",
+    "mouse-motion -12 7",
 };
 
 // Kinds that recordings made before hold, which no window reports any more
