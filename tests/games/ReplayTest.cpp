@@ -121,6 +121,35 @@ TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
     EXPECT_TRUE(before.rgba == after.rgba) << CompareScreenshots(after, before, 0, 0);
 }
 
+TEST(ReplayTest, RecordingWithAFixedFrameTimeRunsInRealTime)
+{
+    // Each recorded frame lasts its fixed frame time at least, so the game the
+    // player sees runs at its speed; the game's clock over the frames is at
+    // least their sum. The replay (not held: a test) ends the same way.
+    TempFolder game;
+    game.Write("main.lua", R"(
+local start, t, frames = 0, 0, 0
+function Init() start = Tarn.GetTime() end
+function Update(dt)
+  t, frames = t + dt, frames + 1
+  if frames == 25 then
+    Tarn.Debug(string.format("game %.2f real %s", t, tostring(Tarn.GetTime() - start >= 0.95 * t)))
+    Tarn.Graphics:Close()
+  end
+end
+function Draw() end
+)");
+    const TarnResult recorded =
+        RunTarn({"--record", "session.txt", "--fixed-dt", "0.04", "--exit-on-error"}, game.Path().string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    EXPECT_EQ(recorded.out, "game 1.00 real true\n");
+    const TarnResult replayed =
+        RunTarn({"--replay", "session.txt", "--fixed-dt", "0.04", "--exit-on-error"}, game.Path().string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.out.rfind("game 1.00 real ", 0), 0u) << replayed.out;
+    EXPECT_EQ(replayed.err, "");
+}
+
 TEST(ReplayTest, UnusableFilesEndWithAClearMessage)
 {
     TempFolder game;

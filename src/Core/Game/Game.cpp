@@ -92,6 +92,7 @@ void Game::Frame()
         graphics.Present();
     }
     frames.End();
+    pacer.FrameEnded();
 }
 
 void Game::CallWindowCallbacks()

@@ -7,6 +7,7 @@
 #include "AI.h"
 #include "Audio.h"
 #include "FrameLoop.h"
+#include "FramePacer.h"
 #include "Graphics.h"
 #include "IO.h"
 #include "Input.h"
@@ -81,6 +82,7 @@ protected:
     WindowWatch windowWatch{input};
     InputChannel inputChannel{windowWatch, options};
     FrameLoop frames{window, inputChannel, options.frameLimit};
+    FramePacer pacer{options};
     // A normal run's, or developer mode's.
     const std::unique_ptr<RunMode> mode;
 
