@@ -58,7 +58,9 @@ bool DeveloperMode::RestartWanted()
 
 bool DeveloperMode::ShowFailure(FrameLoop& frames, const std::string& message)
 {
-    return ShowDeveloperErrorView(frames, message, [this] { return !SettledChanges().empty(); });
+    const ErrorViewEnd end = ShowDeveloperErrorView(frames, message, [this] { return !SettledChanges().empty(); });
+    freshStart = end == ErrorViewEnd::freshStart;
+    return end != ErrorViewEnd::closed;
 }
 
 void DeveloperMode::FrameStarted()

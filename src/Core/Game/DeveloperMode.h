@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarn {
@@ -38,6 +39,7 @@ public:
     bool KeepsFailedScript() const override { return true; }
     // The developer error view, until the window closes or any file changes.
     bool ShowFailure(FrameLoop& frames, const std::string& message) override;
+    bool TakeFreshStart() override { return std::exchange(freshStart, false); }
     bool NamesMissingCallbacks() const override { return true; }
     // F12 shows and hides the overlay.
     void FrameStarted() override;
@@ -59,6 +61,7 @@ private:
     GameWatcher watcher;
     // Shown while F12 has switched it on.
     std::unique_ptr<StatsOverlay> overlay;
+    bool freshStart = false;
 };
 
 }  // namespace Tarn

@@ -21,6 +21,7 @@ float InputChannel::Pump(Window& window, int frameNumber, bool toGameThisFrame)
 {
     frame = frameNumber;
     toGame = toGameThisFrame;
+    screenKey = -1;
     const float seconds = window.ProcessEvents(this);
     if (replay) {
         const auto& entries = replay->entries;
@@ -43,7 +44,10 @@ void InputChannel::OnEvent(const InputEvent& event)
 
 void InputChannel::Deliver(const InputEvent& event)
 {
-    if (!toGame && !IsWindowChange(event)) return;
+    if (!toGame && !IsWindowChange(event)) {
+        if (event.kind == InputEventKind::KeyPressed) screenKey = event.key;
+        return;
+    }
     if (recorder) recorder->Write(frame, event);
     game.OnEvent(event);
 }

@@ -36,9 +36,10 @@ void ScriptedGame::Init()
     if (mode->NamesMissingCallbacks() && !entryScriptFailed)
         for (const char* callback : {"Init", "Update", "Draw"})
             if (!luaState.IsFunction(callback)) Warnings::Once(entryScript + " defines no function " + callback);
+    initSucceeded = false;
     const bool called = keptData.empty() ? luaState.Call("Init") : luaState.CallWithData("Init", keptData);
-    keptData.clear();
     if (!called) throw Failure("Init");
+    initSucceeded = true;
 }
 
 RuntimeException ScriptedGame::Failure(const std::string& callback) const
@@ -53,10 +54,12 @@ void ScriptedGame::Restart()
 {
     // The old state hands its plain data to the new one; a hook that fails
     // costs the data, not the reload. A state closed after running out of
-    // memory has nothing to hand over.
-    if (luaState.Get() == nullptr) {
+    // memory has nothing to hand over. A state whose Init failed (or whose
+    // script did not load) hands on what its Init was given, so one broken
+    // save does not lose the game's state; a fresh start keeps nothing.
+    if (mode->TakeFreshStart() || luaState.Get() == nullptr) {
         keptData.clear();
-    } else if (!luaState.CallForData("Reloading", keptData)) {
+    } else if (initSucceeded && !luaState.CallForData("Reloading", keptData)) {
         Warnings::Once("Reloading failed, the game starts afresh: " + luaState.GetLastError());
         keptData.clear();
     }

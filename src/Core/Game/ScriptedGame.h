@@ -42,8 +42,12 @@ private:
 
     std::string entryScript;
     bool entryScriptFailed = false;
-    // The Reloading function's result, as Lua source, for the next Init.
+    // The value for the next Init in the kept form (empty: none): what the
+    // Reloading function returned in the last state whose Init succeeded.
     std::string keptData;
+    // Whether the current state's Init returned: only then is its Reloading
+    // asked (a state whose Init or main chunk failed is half made).
+    bool initSucceeded = false;
     // Declared last: destroyed before the Game base, so every module object
     // outlives the Lua state that refers to it.
     LuaState luaState;

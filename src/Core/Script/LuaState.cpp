@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +40,38 @@ void PushGlobalTraceback(lua_State* L)
     }
 }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Replaces the traceback text on top of the stack with one whose frames
+// carry no address: LuaJIT names a C function or one of its built-ins (such
+// as coroutine.wrap's) that has no name by where it lies in memory ("[C]: at
+// 0x55905eecb9c0", "[builtin#36]: at 0x..."), which differs from run to run
+// and tells a reader nothing. Such a frame reads "?" instead, as PUC Lua
+// writes it.
+void WithoutAddresses(lua_State* L)
+{
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    const std::string_view whole(text, length);
+    constexpr std::string_view marker = ": at 0x";
+    if (whole.find(marker) == std::string_view::npos) return;
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    std::size_t from = 0;
+    for (std::size_t at = whole.find(marker); at != std::string_view::npos; at = whole.find(marker, from)) {
+        std::size_t end = at + marker.size();
+        while (end < whole.size() && IsHexDigit(whole[end])) ++end;
+        const bool address = end > at + marker.size() && (end == whole.size() || whole[end] == '\n');
+        const std::size_t keep = address ? at + 2 : end;  // ": " stays
+        luaL_addlstring(&buffer, text + from, keep - from);
+        if (address) luaL_addchar(&buffer, '?');
+        from = end;
+    }
+    luaL_addlstring(&buffer, text + from, length - from);
+    luaL_pushresult(&buffer);
+    lua_remove(L, -2);
+}
+
 // Calls the traceback function on top of the stack, replacing it with its
 // text; false (with something else there) when it fails or gives no string.
 // The traceback starts at level 2, the function that raised: level 1 is the
@@ -57,6 +90,7 @@ bool CallTraceback(lua_State* L)
         lua_pushlstring(L, text + 1, length - 1);
         lua_remove(L, -2);
     }
+    WithoutAddresses(L);
     return true;
 }
 
