@@ -379,6 +379,22 @@ end
     for (int y = 10; y < 80; ++y)
         for (int x = 530; x < 800; ++x) white += overlay.At(x, y)[0] > 200 && overlay.At(x, y)[1] > 200;
     EXPECT_GT(white, 50);
+    // The game shows through the panel.
+    EXPECT_GT(overlay.At(700, 20)[2], 60);
+
+    // Shift+F12 (left Shift is 258) moves it on to the bottom right corner,
+    // then the bottom left; the top right shows the game again.
+    game.Write("moved.input", "tarn-input 1\n2 key-pressed 316 -\n3 key-released 316 -\n3 key-pressed 258 s\n"
+                              "4 key-pressed 316 s\n5 key-released 316 s\n6 key-pressed 316 s\n"
+                              "7 key-released 316 s\n7 key-released 258 -\n");
+    const TarnResult moved = RunTarn({"--dev", "--replay", "moved.input", "--frames", "8", "--screenshot", "moved.png"},
+                                     game.Path().string());
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+    const Screenshot corner = ReadPng((game.Path() / "moved.png").string());
+    ASSERT_FALSE(corner.rgba.empty());
+    EXPECT_EQ(corner.At(700, 20), plain.At(700, 20));
+    EXPECT_EQ(corner.At(700, 580), plain.At(700, 580));
+    EXPECT_LT(corner.At(100, 580)[2], 128);
 }
 
 // A dev-mode game that restarts from one script to the next: each is saved

@@ -65,7 +65,12 @@ bool DeveloperMode::ShowFailure(FrameLoop& frames, const std::string& message)
 
 void DeveloperMode::FrameStarted()
 {
-    if (input.IsPressed(KeyCodes::f12)) overlay = overlay ? nullptr : std::make_unique<StatsOverlay>();
+    if (!input.IsPressed(KeyCodes::f12)) return;
+    const bool shift = input.IsDown(KeyCodes::leftShift) || input.IsDown(KeyCodes::rightShift);
+    if (shift && overlay)
+        overlayCorner = StatsOverlay::Next(overlayCorner);
+    else
+        overlay = overlay ? nullptr : std::make_unique<StatsOverlay>();
 }
 
 void DeveloperMode::ScriptDrew(LuaState& lua)
@@ -80,7 +85,7 @@ void DeveloperMode::DrawOverlay()
 {
     if (!overlay) return;
     graphics.EndFrame();
-    overlay->Draw(window.GetWidth(), graphics.GetFrameStats());
+    overlay->Draw(window.GetWidth(), window.GetHeight(), overlayCorner, graphics.GetFrameStats());
 }
 
 }  // namespace Tarn
