@@ -213,10 +213,17 @@ function Draw() end)");
     EXPECT_EQ(past.err, "tarn: the replay short.txt ends at frame 3; frame 4 and later get no input\n");
 
     game.Write("long.txt", "tarn-input 1\n2 key-pressed 97 -\n9 key-released 97 -\n9 key-pressed 97 -\n");
+    game.Write("odd.txt", "tarn-input 1\n2 key-pressed twelve -\nend 3\n");
     const TarnResult early = RunTarn({"--replay", "long.txt", "--frames", "4"}, game.Path().string());
     EXPECT_EQ(early.exitCode, 0);
-    EXPECT_EQ(early.err, "tarn: the game ended at frame 4 before the replay long.txt was played out: 2 events "
+    // A file with no end line says so, once.
+    EXPECT_EQ(early.err, "tarn: the replay long.txt has no end line (was the recording cut short?): its events are "
+                         "played, and the game goes on after the last one\n"
+                         "tarn: the game ended at frame 4 before the replay long.txt was played out: 2 events "
                          "from frame 9 on were not played\n");
+    const TarnResult odd = RunTarn({"--replay", "odd.txt"}, game.Path().string());
+    EXPECT_EQ(odd.exitCode, 1);
+    EXPECT_EQ(odd.err, "tarn: cannot replay odd.txt: line 2: key code 'twelve' is not a number\n");
 }
 
 // No gamepad exists on the test machines: a recording carries one. It plugs

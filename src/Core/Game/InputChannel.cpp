@@ -10,6 +10,13 @@ namespace Tarn {
 InputChannel::InputChannel(IEventHandler& game, const RunOptions& options)
     : game(game), recordFile(options.recordFile), replayFile(options.replayFile), replay(options.replay)
 {
+    // A recording ends with its end line; one without was cut short (the
+    // recording program killed), or written by hand.
+    if (replay && replay->endFrame < 0)
+        std::cerr << "tarn: the replay " << replayFile
+                  << " has no end line (was the recording cut short?): its events are played, and the game goes on "
+                     "after the last one"
+                  << std::endl;
     if (recordFile.empty()) return;
     recorder = std::make_unique<InputRecorder>();
     std::string problem;
