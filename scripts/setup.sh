@@ -9,11 +9,12 @@
 set -euo pipefail
 
 # Building tarn and tarn-pack and running games (Xvfb for the demo without a
-# display; binutils' strip for tarn-pack fuse).
+# display; binutils' strip for tarn-pack fuse), and the Debian package
+# (dpkg-dev: dpkg-shlibdeps names the libraries it depends on).
 packages=(
   cmake ninja-build g++ pkg-config
   libluajit-5.1-dev liblua5.1-0-dev libsfml-dev libstb-dev libgl-dev libglu1-mesa-dev libx11-dev libopenal-dev
-  libgl1-mesa-dri fonts-dejavu-core binutils xvfb xauth
+  libgl1-mesa-dri fonts-dejavu-core binutils xvfb xauth dpkg-dev
 )
 # The tests, sanitizers, fuzzers, benchmarks, formatting and package checks
 # (locales: the locale sources a test builds a decimal-comma locale from).
@@ -27,7 +28,7 @@ if [[ " $* " == *" --tests "* ]]; then
   packages+=(
     clang clang-format-14 git python3
     libgtest-dev libgmock-dev libbenchmark-dev libphysfs-dev libclang-rt-14-dev
-    xdotool mesa-utils dpkg-dev sox locales
+    xdotool mesa-utils sox locales
   )
 fi
 # Emscripten brings its own clang, lld and binaryen and Debian's node modules

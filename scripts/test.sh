@@ -71,7 +71,7 @@ layers() { bash scripts/check-layers.sh && bash scripts/check-layers-test.sh; }
 # Debian's archive satisfies its dependencies, and its unpacked tarn running
 # the examples.
 package() {
-  cmake --build build --target package > build/package.log 2>&1 || { cat build/package.log; return 1; }
+  cmake --build build --target deb > build/package.log 2>&1 || { cat build/package.log; return 1; }
   xvfb-run -a -s "-screen 0 1024x768x24" bash tests/install/deb-test.sh "$(ls -t build/tarn_*.deb | head -1)"
 }
 

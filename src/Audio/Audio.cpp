@@ -209,4 +209,19 @@ void Audio::SetVoicePitch(int voice, double pitch)
 
 bool Audio::IsVoicePlaying(int voice) const { return output && output->voices.IsPlaying(voice); }
 
+void Audio::PauseVoice(int voice)
+{
+    if (output) output->voices.Pause(voice);
+}
+
+void Audio::ResumeVoice(int voice)
+{
+    if (output) output->voices.Resume(voice);
+}
+
+void Audio::SetVoiceLooping(int voice, bool loop)
+{
+    if (output) output->voices.SetLooping(voice, loop);
+}
+
 }  // namespace Tarn

@@ -82,6 +82,15 @@ public:
     void SetVoicePitch(int voice, double pitch);
     // False for indices that name no voice, and without a sound device.
     bool IsVoicePlaying(int voice) const;
+
+    // One voice held where it is (a paused voice is not playing), and played
+    // on from there; a voice that is not playing, or not paused, is left
+    // alone, as are indices that name no voice.
+    void PauseVoice(int voice);
+    void ResumeVoice(int voice);
+    // Whether the voice starts again from the beginning when it ends, until
+    // it is started again.
+    void SetVoiceLooping(int voice, bool loop);
     // Developer mode: back to the state of a new module (a restarted game):
     // everything stops, every sound is freed and ids count from 1 again.
     void Reset() override;

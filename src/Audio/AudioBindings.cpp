@@ -26,6 +26,10 @@ void Audio::Register(lua_State* L)
         Bind<&Audio::SetVoiceVolume>("SetVoiceVolume"),
         Bind<&Audio::SetVoicePitch>("SetVoicePitch"),
         Bind<&Audio::IsVoicePlaying>("IsVoicePlaying"),
+        // One voice's life.
+        Bind<&Audio::PauseVoice>("PauseVoice"),
+        Bind<&Audio::ResumeVoice>("ResumeVoice"),
+        Bind<&Audio::SetVoiceLooping>("SetVoiceLooping"),
     };
     Binding::PublishModule(L, "Audio", *this, methods);
 }

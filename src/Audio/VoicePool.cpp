@@ -11,9 +11,8 @@ VoicePool::VoicePool(int capacity) : capacity(static_cast<std::size_t>(std::max(
 
 int VoicePool::Acquire()
 {
-    // Voices are never paused: one that does not play has stopped.
     for (int i = 0; i < GetCount(); ++i)
-        if (!IsPlaying(i)) return i;
+        if (!IsPlaying(i) && !voices[static_cast<std::size_t>(i)]->sound.IsPaused()) return i;
     if (voices.size() < capacity) {
         voices.push_back(std::make_unique<Voice>());
         return static_cast<int>(voices.size() - 1);
@@ -68,6 +67,21 @@ void VoicePool::SetVolume(int index, float volume)
 void VoicePool::SetPitch(int index, float pitch)
 {
     if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.SetPitch(pitch);
+}
+
+void VoicePool::Pause(int index)
+{
+    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.Pause();
+}
+
+void VoicePool::Resume(int index)
+{
+    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.Resume();
+}
+
+void VoicePool::SetLooping(int index, bool loop)
+{
+    if (index >= 0 && index < GetCount()) voices[static_cast<std::size_t>(index)]->sound.SetLoop(loop);
 }
 
 void VoicePool::StopAll(const SoundBuffer& buffer)

@@ -36,6 +36,13 @@ public:
     // both). Indices that name no voice are ignored.
     void SetVolume(int index, float volume);
     void SetPitch(int index, float pitch);
+    // A paused voice keeps its place and its sound: it is not taken for
+    // another sound while a stopped one is free (when the pool is full, a
+    // paused voice that does not loop may be, as a playing one may).
+    void Pause(int index);
+    void Resume(int index);
+    // Until the voice is started again.
+    void SetLooping(int index, bool loop);
 
     // Stops every voice that plays the buffer, before the buffer goes away.
     void StopAll(const SoundBuffer& buffer);

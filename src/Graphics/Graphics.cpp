@@ -543,6 +543,12 @@ void Graphics::Recreate(const WindowMode& mode, bool reportUnsupported)
 
 void Graphics::SetFullscreen(bool enabled)
 {
+    // Desktop fullscreen is fullscreen already; leaving it goes back to the
+    // window it came from.
+    if (window->GetMode().desktopFullscreen) {
+        if (!enabled) window->SetDesktopFullscreen(false);
+        return;
+    }
     if (enabled == window->GetMode().fullscreen) return;
     WindowMode mode = window->GetMode();
     mode.fullscreen = enabled;
@@ -984,5 +990,18 @@ void Graphics::SetFontKerning(int handle, bool enabled)
     }
     font->SetKerning(enabled);
 }
+
+}  // namespace Tarn
+
+namespace Tarn {
+
+std::pair<int, int> Graphics::GetDesktopSize() const
+{
+    std::pair<int, int> size;
+    window->GetDesktopSize(size.first, size.second);
+    return size;
+}
+
+void Graphics::SetDesktopFullscreen(bool enabled) { window->SetDesktopFullscreen(enabled); }
 
 }  // namespace Tarn

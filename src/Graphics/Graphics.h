@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tarn {
@@ -198,6 +199,13 @@ public:
     // coordinates or fewer than 2 points; a value that is not finite draws
     // nothing.
     void DrawLines(std::span<const double> coordinates);
+
+    // The window's life.
+    // The desktop's width and height in pixels.
+    std::pair<int, int> GetDesktopSize() const;
+    // Borderless fullscreen at the desktop's size, without changing the
+    // screen's mode; false goes back to the window it was before.
+    void SetDesktopFullscreen(bool enabled);
 
     // The drawing shortcuts that change no pixel (on by default): small
     // images loaded or created from now on get a copy in a shared texture,

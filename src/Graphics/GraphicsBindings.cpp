@@ -194,6 +194,9 @@ void Graphics::Register(lua_State* L)
         Bind<&Graphics::DrawEllipse>("DrawEllipse"),
         Bind<&Graphics::DrawArc>("DrawArc"),
         {"DrawLines", &DrawLinesCall, linesParameters, std::size(linesParameters)},
+        // The window's life.
+        Bind<&Graphics::GetDesktopSize>("GetDesktopSize"),
+        Bind<&Graphics::SetDesktopFullscreen>("SetDesktopFullscreen"),
     };
     Binding::PublishModule(L, "Graphics", *this, methods);
 }

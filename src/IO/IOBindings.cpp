@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <iterator>
+#include <string>
 
 namespace Tarn {
 
@@ -47,6 +49,46 @@ int FilesystemSearcher(lua_State* L)
     return 1;
 }
 
+// Tarn.IO:LoadScript(path): the chunk in the file, read through the file
+// system (archives included) and named "@path", as a function; or nil and
+// a message, as loadfile answers for the disk.
+int LoadScriptCall(lua_State* L)
+{
+    if (lua_gettop(L) != 2 || Binding::ToModule<IO>(L, 1) == nullptr || lua_type(L, 2) != LUA_TSTRING)
+        return Binding::Detail::RaiseNoMatch(L);
+    std::size_t length = 0;
+    const char* name = lua_tolstring(L, 2, &length);
+    // As in FilesystemSearcher: C++ objects live only inside this block.
+    bool found = false;
+    int status = 0;
+    char failure[512] = "";
+    {
+        const std::string path(name, length);
+        try {
+            const File file = Filesystem::Instance().Open(path);
+            found = file.IsFound();
+            if (found)
+                status = luaL_loadbuffer(L, reinterpret_cast<const char*>(file.data.data()), file.data.size(),
+                                         ("@" + file.name).c_str());
+        } catch (const std::exception& e) {
+            std::snprintf(failure, sizeof failure, "%s", e.what());
+        }
+    }
+    if (failure[0] != '\0' || !found || status != 0) {
+        lua_pushnil(L);
+        if (failure[0] != '\0')
+            lua_pushfstring(L, "cannot read %s: %s", name, failure);
+        else if (!found)
+            lua_pushfstring(L, "cannot open %s", name);
+        else
+            lua_pushvalue(L, -2);  // the load error, below the nil
+        return 2;
+    }
+    return 1;
+}
+
+constexpr const char* loadScriptParameters[] = {"string"};
+
 // package.loaders gets FilesystemSearcher third, after the preload table and
 // Lua's own search of package.path on disk.
 void AddFilesystemSearcher(lua_State* L)
@@ -74,13 +116,22 @@ void IO::Register(lua_State* L)
 {
     using Binding::Bind;
     static constexpr Binding::Function methods[] = {
-        Bind<&IO::Exists>("Exists"),           Bind<&IO::AddArchive>("AddArchive"),
-        Bind<&IO::GetFolders>("GetFolders"),   Bind<&IO::GetFiles>("GetFiles"),
-        Bind<&IO::GetName>("GetName"),         Bind<&IO::GetExtension>("GetExtension"),
-        Bind<&IO::GetFolder>("GetFolder"),     Bind<&IO::ReadFile>("ReadFile"),
-        Bind<&IO::SetIdentity>("SetIdentity"), Bind<&IO::GetSaveFolder>("GetSaveFolder"),
-        Bind<&IO::WriteSave>("WriteSave"),     Bind<&IO::ReadSave>("ReadSave"),
-        Bind<&IO::RemoveSave>("RemoveSave"),   Bind<&IO::GetSaves>("GetSaves"),
+        Bind<&IO::Exists>("Exists"),
+        Bind<&IO::AddArchive>("AddArchive"),
+        Bind<&IO::GetFolders>("GetFolders"),
+        Bind<&IO::GetFiles>("GetFiles"),
+        Bind<&IO::GetName>("GetName"),
+        Bind<&IO::GetExtension>("GetExtension"),
+        Bind<&IO::GetFolder>("GetFolder"),
+        Bind<&IO::ReadFile>("ReadFile"),
+        Bind<&IO::SetIdentity>("SetIdentity"),
+        Bind<&IO::GetSaveFolder>("GetSaveFolder"),
+        Bind<&IO::WriteSave>("WriteSave"),
+        Bind<&IO::ReadSave>("ReadSave"),
+        Bind<&IO::RemoveSave>("RemoveSave"),
+        Bind<&IO::GetSaves>("GetSaves"),
+        // Scripts from the file system.
+        {"LoadScript", &LoadScriptCall, loadScriptParameters, std::size(loadScriptParameters)},
     };
     Binding::PublishModule(L, "IO", *this, methods);
     AddFilesystemSearcher(L);

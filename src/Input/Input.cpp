@@ -15,6 +15,8 @@ Input::Input(Pads::IJoystickSource& joysticks) : gamepads(joysticks, {Pads::buil
 void Input::Update()
 {
     wheelDelta = 0;
+    mouseDeltaX = 0;
+    mouseDeltaY = 0;
     for (KeyState& state : states) state.previous = state.down;
     typedText.Clear();
     gamepads.BeginFrame();
@@ -34,8 +36,17 @@ void Input::OnEvent(const InputEvent& event)
         Set(KeyCodes::FromMouseButton(event.button), event.kind == Kind::MousePressed);
         break;
     case Kind::MouseMoved:
+        if (mouseSeen) {
+            mouseDeltaX += event.x - mouseX;
+            mouseDeltaY += event.y - mouseY;
+        }
+        mouseSeen = true;
         mouseX = event.x;
         mouseY = event.y;
+        break;
+    case Kind::MouseMotion:
+        mouseDeltaX += event.x;
+        mouseDeltaY += event.y;
         break;
     case Kind::WheelScrolled:
         if (event.wheel == MouseWheel::Vertical) Wheel(event.delta);
@@ -161,6 +172,34 @@ std::optional<std::string> Input::GetGamepadName(int pad) const
 {
     if (Pad(pad) == nullptr) return std::nullopt;
     return gamepads.Name(pad - 1);
+}
+
+void Input::SetCursorVisible(bool visible)
+{
+    cursorVisible = visible;
+    if (cursor != nullptr) cursor->SetCursorVisible(visible);
+}
+
+void Input::SetRelativeMouse(bool enabled)
+{
+    // Positions were not followed while the cursor was held (and are not
+    // from now on): the first one after a switch is no move.
+    if (enabled != relativeMouse) mouseSeen = false;
+    relativeMouse = enabled;
+    if (cursor != nullptr) cursor->SetRelativeMouse(enabled);
+}
+
+void Input::UseCursor(ICursorControl* control)
+{
+    cursor = control;
+    SetCursorVisible(cursorVisible);
+    SetRelativeMouse(relativeMouse);
+}
+
+void Input::Reset()
+{
+    SetCursorVisible(true);
+    SetRelativeMouse(false);
 }
 
 }  // namespace Tarn

@@ -11,6 +11,7 @@
 //                      (true, true) held,   (false, true) released this frame.
 
 #include "Gamepads.h"
+#include "ICursorControl.h"
 #include "IEventHandler.h"
 #include "IScriptModule.h"
 #include "KeyCodes.h"
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Tarn {
 
@@ -58,6 +60,21 @@ public:
     // the window, 0, 0 until the first move.
     int GetMouseX() const { return mouseX; }
     int GetMouseY() const { return mouseY; }
+    // How far the pointer moved since the start of the frame, in pixels (+
+    // right and down): from its positions while the cursor is free, from
+    // the moves the window reports while relative mouse holds it.
+    std::pair<int, int> GetMouseDelta() const { return {mouseDeltaX, mouseDeltaY}; }
+    // Shows or hides the cursor over the window.
+    void SetCursorVisible(bool visible);
+    // Relative mouse: the cursor is hidden and held in the window, and only
+    // its moves count (GetMouseDelta); the position stays where it was.
+    void SetRelativeMouse(bool enabled);
+    // Where cursor changes go: the window (it must outlive the module).
+    // Without one they are only kept.
+    void UseCursor(ICursorControl* control);
+    // Developer mode: back to a new module's cursor (shown, free).
+    void Reset() override;
+
     // Whole notches of the last wheel turn this frame (+ away from the user,
     // - towards); 0 in a frame without one.
     int GetMouseWheelDelta() const { return wheelDelta; }
@@ -107,6 +124,12 @@ private:
 
     int mouseX = 0;
     int mouseY = 0;
+    bool mouseSeen = false;  // a position came in: moves from it count
+    int mouseDeltaX = 0;
+    int mouseDeltaY = 0;
+    ICursorControl* cursor = nullptr;
+    bool cursorVisible = true;
+    bool relativeMouse = false;
     int wheelDelta = 0;
     // The part of a high-precision wheel's turn that has not yet made a whole notch.
     float wheelRemainder = 0.0f;

@@ -135,6 +135,10 @@ void Input::Register(lua_State* L)
         Bind<&Input::GetGamepadAxis>("GetGamepadAxis"),
         Bind<&Input::GetGamepadName>("GetGamepadName"),
         Bind<&Input::AddGamepadMappings>("AddGamepadMappings"),
+        // The pointer's life.
+        Bind<&Input::SetCursorVisible>("SetCursorVisible"),
+        Bind<&Input::SetRelativeMouse>("SetRelativeMouse"),
+        Bind<&Input::GetMouseDelta>("GetMouseDelta"),
     };
     Binding::PublishModule(L, "Input", *this, methods);
     Binding::PublishConstants(L, "Keys", keyNames);

@@ -61,6 +61,11 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const;
+    // Holds a playing voice where it is; Resume plays a paused one on from
+    // there. Neither changes a voice in another state.
+    void Pause();
+    void Resume();
+    bool IsPaused() const;
 
 private:
     struct State;

@@ -14,4 +14,8 @@ double Now();
 // once, and its frames are paced by the display instead.
 void Sleep(std::chrono::microseconds duration);
 
+// Whether Sleep blocks. Where it does not, the game loop does not pace its
+// idle frames: the platform's display does.
+bool CanSleep();
+
 }  // namespace Tarn::PlatformTime

@@ -19,6 +19,11 @@ struct WindowMode {
     int width = 800;
     int height = 600;
     bool fullscreen = false;
+    // Fullscreen without changing the screen's mode: a window without a
+    // border over the whole desktop, at the desktop's size.
+    bool desktopFullscreen = false;
+
+    bool operator==(const WindowMode&) const = default;
 };
 
 class PlatformWindow {
@@ -43,12 +48,19 @@ public:
     void Create(const WindowMode& mode, int width, int height);
     // Whether the screen has a fullscreen mode of this size.
     bool HasFullscreenMode(int width, int height) const;
+    // The desktop's size in pixels (the screen's mode when no game changed it).
+    void GetDesktopSize(int& width, int& height) const;
     // Resizes the client area without re-creating the window; a window that
     // is not fullscreen stays centred on the desktop.
     void SetSize(int width, int height);
     // From RGBA pixels, rows top first, at most largestIconSide on a side.
     void SetIcon(int width, int height, const std::uint8_t* rgba);
     void SetVerticalSync(bool enabled);
+    // The cursor over the window, shown or hidden; relative mouse holds it
+    // (hidden) in the window, and PollEvent reports its moves as MouseMotion
+    // instead of positions. Both are kept when the window is re-created.
+    void SetCursorVisible(bool visible);
+    void SetRelativeMouse(bool enabled);
 
     // The next event in the queue, false when it is empty. Closing is only
     // reported: the window stays until Close.

@@ -308,4 +308,44 @@ TEST_F(AudioOutputTest, PausedMusicIsSilentAndPlaysOnWhereItStopped)
     EXPECT_NEAR(bursts[1].rms, fullLevel, 0.02);
 }
 
+TEST_F(AudioOutputTest, PausedVoiceIsSilentAndPlaysOnWhereItStopped)
+{
+    const int tone = LoadTone("tone.wav", 0.8);
+    const int voice = audio->PlaySound(tone, false);
+    const double before = Pause(0.3);
+    audio->PauseVoice(voice);
+    EXPECT_FALSE(audio->IsVoicePlaying(voice));
+    const double paused = Pause(0.4);
+    audio->ResumeVoice(voice);
+    EXPECT_TRUE(audio->IsVoicePlaying(voice));
+    Pause(0.9);
+
+    const auto bursts = FindBursts(Finish());
+    ASSERT_EQ(bursts.size(), 2u);
+    EXPECT_NEAR(bursts[0].end - bursts[0].start, before, 0.06);
+    EXPECT_NEAR(bursts[1].start - bursts[0].end, paused, 0.06);
+    // Together, the whole sound once: nothing skipped, nothing played twice.
+    EXPECT_NEAR((bursts[0].end - bursts[0].start) + (bursts[1].end - bursts[1].start), 0.8, 0.05);
+    EXPECT_NEAR(bursts[1].rms, fullLevel, 0.02);
+}
+
+TEST_F(AudioOutputTest, VoiceLoopingTurnsOnAndOffWhileItPlays)
+{
+    // A sound started once, made to loop, plays on past its end; no longer
+    // looping, it ends with the round it is in.
+    const int tone = LoadTone("tone.wav", 0.25);
+    const int voice = audio->PlaySound(tone, false);
+    audio->SetVoiceLooping(voice, true);
+    const double looped = Pause(0.6);
+    audio->SetVoiceLooping(voice, false);
+    Pause(0.5);
+    EXPECT_FALSE(audio->IsVoicePlaying(voice));
+
+    const auto bursts = FindBursts(Finish());
+    ASSERT_EQ(bursts.size(), 1u);
+    const double length = bursts[0].end - bursts[0].start;
+    // Whole rounds of 0.25 s: three when the loop ended at 0.6 s.
+    EXPECT_NEAR(length, 0.25 * std::ceil(looped / 0.25), 0.04) << looped;
+}
+
 }  // namespace

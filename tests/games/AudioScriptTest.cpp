@@ -136,4 +136,56 @@ TEST_F(AudioScriptTest, VoiceAndMusicControls)
     EXPECT_EQ(silent.out, "-1 false false\n" + errors + "false\n");
 }
 
+TEST_F(AudioScriptTest, PausingAndLoopingOneVoice)
+{
+    // A paused voice is not playing, keeps its place (a new sound takes
+    // another voice) and plays on when resumed; pausing a stopped or deleted
+    // voice changes nothing; odd indices and wrong types are handled as by
+    // the other voice calls.
+    game.Write("voices.lua", R"(
+        local A = Tarn.Audio
+        local function show(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end Tarn.Debug(table.concat(t, " ")) end
+        function Init()
+          Tarn.IO:AddArchive("sounds.pak")
+          local long = A:LoadSound("sfx/long.wav")
+          local voice = A:PlaySound(long, false)
+          A:PauseVoice(voice)
+          A:PauseVoice(voice)
+          local other = A:PlaySound(long, false)
+          show(A:IsVoicePlaying(voice), other ~= voice)
+          A:ResumeVoice(voice)
+          A:ResumeVoice(voice)
+          show(A:IsVoicePlaying(voice))
+          A:SetVoiceLooping(voice, true)
+          A:StopSound(other)
+          A:ResumeVoice(other)
+          show(A:IsVoicePlaying(other))
+          for _, bad in ipairs({-1, 99, 0 / 0, math.huge, -math.huge, 2 ^ 53}) do
+            A:PauseVoice(bad) A:ResumeVoice(bad) A:SetVoiceLooping(bad, true)
+          end
+          show(pcall(A.PauseVoice, A, "0"))
+          show(pcall(A.SetVoiceLooping, A, voice, 1))
+          A:DeleteSound(long)
+          A:ResumeVoice(voice)
+          A:PauseVoice(voice)
+          show(A:IsVoicePlaying(voice))
+        end
+        function Update() end
+        function Draw() end
+        )");
+    const std::string errors = "false No matching overload found, candidates:\n"
+                               "Tarn.Audio:PauseVoice(number)\n"
+                               "false No matching overload found, candidates:\n"
+                               "Tarn.Audio:SetVoiceLooping(number, boolean)\n";
+    const TarnResult r =
+        RunTarn({"--frames", "1", "--exit-on-error", "voices.lua"}, game.Path().string(), {{"ALSOFT_DRIVERS", "null"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "false true\ntrue\nfalse\n" + errors + "false\n");
+    EXPECT_EQ(r.err, "");
+    const TarnResult silent = RunTarn({"--frames", "1", "--exit-on-error", "voices.lua"}, game.Path().string(),
+                                      {{"ALSOFT_DRIVERS", "no-such-driver"}});
+    EXPECT_EQ(silent.exitCode, 0) << silent.err;
+    EXPECT_EQ(silent.out, "false false\nfalse\nfalse\n" + errors + "false\n");
+}
+
 }  // namespace

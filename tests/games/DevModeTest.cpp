@@ -1,11 +1,12 @@
 // Developer mode through the real binary: a running `tarn --dev` game sees
 // its edited script (restarted, with the data its Reloading hook kept), its
 // edited image (reloaded under the same handle, the script going on), and
-// recovers from a syntax error at the next save. Saves are made the way
+// recovers from a syntax error at the next save, with the data kept before it. Saves are made the way
 // editors make them: a scratch file written, then renamed over the real one.
 
 #include "Support/ArchiveBuilder.h"
 #include "Support/LiveProcess.h"
+#include "Support/PrivateDisplay.h"
 #include "Support/Screenshot.h"
 #include "Support/TarnProcess.h"
 #include "Support/TempFolder.h"
@@ -102,7 +103,8 @@ TEST(DevModeTest, ReloadsScriptsAndImagesAndRecoversFromErrors)
         [&](const std::string&) { return tarn.Err().find("main.lua:2:") != std::string::npos; }, patience))
         << tarn.Err();
     Save(game, "main.lua", Script(3));
-    ASSERT_TRUE(printed("version 3 kept nil nil")) << tarn.Out() << tarn.Err();
+    // The syntax error kept nothing of its own: the last good run's value arrives.
+    ASSERT_TRUE(printed("version 3 kept 2 two3.5")) << tarn.Out() << tarn.Err();
 
     // Version 4 closes its window.
     Save(game, "main.lua", Script(4));
@@ -377,6 +379,22 @@ end
     for (int y = 10; y < 80; ++y)
         for (int x = 530; x < 800; ++x) white += overlay.At(x, y)[0] > 200 && overlay.At(x, y)[1] > 200;
     EXPECT_GT(white, 50);
+    // The game shows through the panel.
+    EXPECT_GT(overlay.At(700, 20)[2], 60);
+
+    // Shift+F12 (left Shift is 258) moves it on to the bottom right corner,
+    // then the bottom left; the top right shows the game again.
+    game.Write("moved.input", "tarn-input 1\n2 key-pressed 316 -\n3 key-released 316 -\n3 key-pressed 258 s\n"
+                              "4 key-pressed 316 s\n5 key-released 316 s\n6 key-pressed 316 s\n"
+                              "7 key-released 316 s\n7 key-released 258 -\n");
+    const TarnResult moved = RunTarn({"--dev", "--replay", "moved.input", "--frames", "8", "--screenshot", "moved.png"},
+                                     game.Path().string());
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+    const Screenshot corner = ReadPng((game.Path() / "moved.png").string());
+    ASSERT_FALSE(corner.rgba.empty());
+    EXPECT_EQ(corner.At(700, 20), plain.At(700, 20));
+    EXPECT_EQ(corner.At(700, 580), plain.At(700, 580));
+    EXPECT_LT(corner.At(100, 580)[2], 128);
 }
 
 // A dev-mode game that restarts from one script to the next: each is saved
@@ -534,6 +552,71 @@ TEST_F(ReloadingTest, TheSystemsWatchLimitIsNamedOnceAndWatchesComeBack)
     game.Write("late/level.txt", "1");
     EXPECT_TRUE(started(before + 1)) << tarn->Out() << tarn->Err();
     EXPECT_EQ(Count(tarn->Err(), "warning: "), 1u) << tarn->Err();
+}
+
+// The value Init receives comes from the last run whose Init succeeded: a
+// failed Init or a syntax error between two good saves does not lose it,
+// and F5 in the error view starts afresh with none.
+TEST_F(ReloadingTest, KeptValuesSurviveBrokenSavesAndF5StartsAfresh)
+{
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    const PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    const auto version = [](int n, bool initFails) {
+        return "local n = " + std::to_string(n) +
+               "\nfunction Init(kept) Tarn.Debug('v' .. n .. ' kept ' .. tostring(kept and kept.n))" +
+               (initFails ? " error('broken ' .. n)" : "") + " end\nfunction Reloading() return { n = n } end\n" +
+               quietLoop;
+    };
+    const auto failed = [&](const std::string& text) {
+        return tarn->WaitForError([&](const std::string& err) { return err.find(text) != std::string::npos; },
+                                  patience);
+    };
+    ASSERT_TRUE(Start(version(1, false), "v1 kept nil", {{"DISPLAY", display.Name()}})) << tarn->Err();
+    ASSERT_TRUE(Next(version(2, true), "v2 kept 1")) << tarn->Out();
+    ASSERT_TRUE(failed("broken 2")) << tarn->Err();
+    Save(game, "main.lua", "function Init(\n");
+    ASSERT_TRUE(failed("main.lua:2:")) << tarn->Err();
+    // Neither the failed Init nor the script that did not load handed on
+    // anything of its own: the value of the last good run arrives.
+    ASSERT_TRUE(Next(version(4, false), "v4 kept 1")) << tarn->Out() << tarn->Err();
+    ASSERT_TRUE(Next(version(5, true), "v5 kept 4")) << tarn->Out();
+    ASSERT_TRUE(failed("broken 5")) << tarn->Err();
+    // F5 in the error view: the same script again, afresh.
+    const std::string window = display.FindWindow("^Tarn$");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(display.XDoTool({"windowfocus", "--sync", window}));
+    ASSERT_TRUE(display.XDoTool({"key", "F5"}));
+    ASSERT_TRUE(Printed("v5 kept nil")) << tarn->Out() << tarn->Err();
+    ASSERT_TRUE(Next(version(6, false), "v6 kept nil")) << tarn->Out();
+    ASSERT_TRUE(Next(version(7, false), "v7 kept 6")) << tarn->Out();
+    ASSERT_TRUE(display.CloseWindow(window));
+    EXPECT_EQ(tarn->Wait(patience), 0);
+}
+
+// No traceback line carries an address, however many reloads came before,
+// also for the runtime's built-in functions (an error inside coroutine.wrap).
+TEST_F(ReloadingTest, TracebacksCarryNoAddressesAfterManyReloads)
+{
+    const auto version = [](int n) {
+        return "local n = " + std::to_string(n) +
+               "\nfunction Init() Tarn.Debug('v' .. n) end\n"
+               "function Update() coroutine.wrap(function() error('inside ' .. n) end)() end\n"
+               "function Draw() end\n";
+    };
+    ASSERT_TRUE(Start(version(1), "v1")) << tarn->Err();
+    for (int n = 2; n <= 12; ++n) {
+        ASSERT_TRUE(tarn->WaitForError(
+            [&](const std::string& err) { return err.find("inside " + std::to_string(n - 1)) != std::string::npos; },
+            patience))
+            << tarn->Err();
+        ASSERT_TRUE(Next(version(n), "v" + std::to_string(n))) << tarn->Out();
+    }
+    ASSERT_TRUE(tarn->WaitForError([&](const std::string& err) { return err.find("inside 12") != std::string::npos; },
+                                   patience));
+    const std::string err = tarn->Err();
+    EXPECT_EQ(err.find("0x"), std::string::npos) << err;
+    EXPECT_NE(err.find("stack traceback:"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -56,4 +56,49 @@ TEST(IOScriptTest, ArchivesListingsAndPaths)
                      "false true\n");
 }
 
+TEST(IOScriptTest, LoadScriptReadsChunksThroughTheFileSystem)
+{
+    // From disk and from an archive, run with arguments; errors name the
+    // file as "@path" does; missing files, folders, syntax errors and wrong
+    // arguments answer as loadfile and the other calls do.
+    TempFolder game;
+    game.Write("scripts.pak", ArchiveBuilder("PACK")
+                                  .Add("levels/one.lua", "local n = ... return 'level ' .. n")
+                                  .Add("levels/broken.lua", "return 1 +")
+                                  .Add("levels/fails.lua", "\nerror('inside')")
+                                  .Build());
+    game.Write("disk.lua", "return 'disk', select('#', ...)");
+    game.Write("folder/placeholder", "");
+    game.Write("main.lua", R"(
+        local io_ = Tarn.IO
+        local function show(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end Tarn.Debug(table.concat(t, ' | ')) end
+        function Init()
+          show(io_:LoadScript('disk.lua')(1, 2, 3))
+          show(io_:LoadScript('levels/one.lua'))
+          io_:AddArchive('scripts.pak')
+          show(io_:LoadScript('levels/one.lua')(7))
+          show(io_:LoadScript('levels/broken.lua'))
+          show(pcall(io_:LoadScript('levels/fails.lua')))
+          show(io_:LoadScript('folder'))
+          show(io_:LoadScript(''))
+          show(pcall(io_.LoadScript, io_))
+          show(pcall(io_.LoadScript, io_, 5))
+          show(pcall(io_.LoadScript, {}, 'disk.lua'))
+        end
+        function Update() end
+        function Draw() end)");
+    const TarnResult r = RunTarn({"--frames", "1", "--exit-on-error"}, game.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string noMatch = "false | No matching overload found, candidates:\nTarn.IO:LoadScript(string)\n";
+    EXPECT_EQ(r.out, "disk | 3\n"
+                     "nil | cannot open levels/one.lua\n"
+                     "level 7\n"
+                     "nil | levels/broken.lua:1: unexpected symbol near '<eof>'\n"
+                     "false | levels/fails.lua:2: inside\n"
+                     "nil | cannot read folder: File exists but can't be opened : folder\n"
+                     "nil | cannot open \n" +
+                         noMatch + noMatch + noMatch);
+}
+
 }  // namespace

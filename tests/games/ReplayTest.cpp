@@ -124,6 +124,35 @@ TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
     EXPECT_TRUE(before.rgba == after.rgba) << CompareScreenshots(after, before, 0, 0);
 }
 
+TEST(ReplayTest, RecordingWithAFixedFrameTimeRunsInRealTime)
+{
+    // Each recorded frame lasts its fixed frame time at least, so the game the
+    // player sees runs at its speed; the game's clock over the frames is at
+    // least their sum. The replay (not held: a test) ends the same way.
+    TempFolder game;
+    game.Write("main.lua", R"(
+local start, t, frames = 0, 0, 0
+function Init() start = Tarn.GetTime() end
+function Update(dt)
+  t, frames = t + dt, frames + 1
+  if frames == 25 then
+    Tarn.Debug(string.format("game %.2f real %s", t, tostring(Tarn.GetTime() - start >= 0.95 * t)))
+    Tarn.Graphics:Close()
+  end
+end
+function Draw() end
+)");
+    const TarnResult recorded =
+        RunTarn({"--record", "session.txt", "--fixed-dt", "0.04", "--exit-on-error"}, game.Path().string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    EXPECT_EQ(recorded.out, "game 1.00 real true\n");
+    const TarnResult replayed =
+        RunTarn({"--replay", "session.txt", "--fixed-dt", "0.04", "--exit-on-error"}, game.Path().string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.out.rfind("game 1.00 real ", 0), 0u) << replayed.out;
+    EXPECT_EQ(replayed.err, "");
+}
+
 TEST(ReplayTest, UnusableFilesEndWithAClearMessage)
 {
     TempFolder game;
@@ -316,10 +345,17 @@ function Draw() end)");
     EXPECT_EQ(past.err, "tarn: the replay short.txt ends at frame 3; frame 4 and later get no input\n");
 
     game.Write("long.txt", "tarn-input 1\n2 key-pressed 97 -\n9 key-released 97 -\n9 key-pressed 97 -\n");
+    game.Write("odd.txt", "tarn-input 1\n2 key-pressed twelve -\nend 3\n");
     const TarnResult early = RunTarn({"--replay", "long.txt", "--frames", "4"}, game.Path().string());
     EXPECT_EQ(early.exitCode, 0);
-    EXPECT_EQ(early.err, "tarn: the game ended at frame 4 before the replay long.txt was played out: 2 events "
+    // A file with no end line says so, once.
+    EXPECT_EQ(early.err, "tarn: the replay long.txt has no end line (was the recording cut short?): its events are "
+                         "played, and the game goes on after the last one\n"
+                         "tarn: the game ended at frame 4 before the replay long.txt was played out: 2 events "
                          "from frame 9 on were not played\n");
+    const TarnResult odd = RunTarn({"--replay", "odd.txt"}, game.Path().string());
+    EXPECT_EQ(odd.exitCode, 1);
+    EXPECT_EQ(odd.err, "tarn: cannot replay odd.txt: line 2: key code 'twelve' is not a number\n");
 }
 
 // No gamepad exists on the test machines: a recording carries one. It plugs

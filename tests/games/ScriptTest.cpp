@@ -144,6 +144,36 @@ TEST_F(ScriptTest, XorUsesTheLowEightBits)
     EXPECT_EQ(r.out, "ok\n");
 }
 
+TEST_F(ScriptTest, GetTimeIsASteadyFineClockFromTheStart)
+{
+    // Small at the start, never back, steps far below a microsecond (two
+    // reads in a row differ by less), and it follows a sleep the CPU time
+    // (os.clock) does not see.
+    const TarnResult r = Play(R"(
+        function Init()
+          local t0 = Tarn.GetTime()
+          assert(t0 >= 0 and t0 < 60, t0)
+          local smallest, last = math.huge, t0
+          for i = 1, 100000 do
+            local t = Tarn.GetTime()
+            assert(t >= last, 'went back')
+            if t > last then smallest = math.min(smallest, t - last) end
+            last = t
+          end
+          assert(smallest < 1e-6, smallest)
+          local c, t = os.clock(), Tarn.GetTime()
+          Tarn.Graphics:Sleep(0.2)
+          assert(Tarn.GetTime() - t >= 0.19, Tarn.GetTime() - t)
+          assert(os.clock() - c < 0.1)
+          assert(not pcall(Tarn.GetTime, 1), 'takes no argument')
+          Tarn.Debug('ok')
+        end
+        function Update() end function Draw() end)",
+                              strict);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "ok\n");
+}
+
 TEST_F(ScriptTest, DebugLinesAreFlushedAtOnce)
 {
     // The process is killed right after writing: only flushed lines survive.

@@ -82,7 +82,7 @@ struct Layout {
 
 }  // namespace
 
-bool ShowDeveloperErrorView(FrameLoop& frames, const std::string& text, const std::function<bool()>& changed)
+ErrorViewEnd ShowDeveloperErrorView(FrameLoop& frames, const std::string& text, const std::function<bool()>& changed)
 {
     Window& window = frames.GetWindow();
     const ErrorReport report = ErrorReport::Parse(text);
@@ -92,7 +92,8 @@ bool ShowDeveloperErrorView(FrameLoop& frames, const std::string& text, const st
     int failingIndex = -1;
     const std::vector<std::string> source = SourceLines(report, failingIndex);
     const std::wstring heading = WidenText("Error");
-    const std::wstring hint = WidenText("fix the script and save: the game reloads");
+    const std::wstring hint =
+        WidenText("fix the script and save: the game reloads with what Reloading kept; F5: restart afresh");
 
     PrimitiveRenderer primitives;
     QuadRenderer quads;
@@ -164,7 +165,13 @@ bool ShowDeveloperErrorView(FrameLoop& frames, const std::string& text, const st
         }
         quads.End();
     };
-    return ShowScreen(frames, drawFrame, changed);
+    bool fresh = false;
+    const auto leave = [&] {
+        fresh = frames.ScreenKeyPressed(freshStartKey);
+        return fresh || changed();
+    };
+    if (!ShowScreen(frames, drawFrame, leave)) return ErrorViewEnd::closed;
+    return fresh ? ErrorViewEnd::freshStart : ErrorViewEnd::changed;
 }
 
 }  // namespace Tarn

@@ -58,12 +58,19 @@ bool DeveloperMode::RestartWanted()
 
 bool DeveloperMode::ShowFailure(FrameLoop& frames, const std::string& message)
 {
-    return ShowDeveloperErrorView(frames, message, [this] { return !SettledChanges().empty(); });
+    const ErrorViewEnd end = ShowDeveloperErrorView(frames, message, [this] { return !SettledChanges().empty(); });
+    freshStart = end == ErrorViewEnd::freshStart;
+    return end != ErrorViewEnd::closed;
 }
 
 void DeveloperMode::FrameStarted()
 {
-    if (input.IsPressed(KeyCodes::f12)) overlay = overlay ? nullptr : std::make_unique<StatsOverlay>();
+    if (!input.IsPressed(KeyCodes::f12)) return;
+    const bool shift = input.IsDown(KeyCodes::leftShift) || input.IsDown(KeyCodes::rightShift);
+    if (shift && overlay)
+        overlayCorner = StatsOverlay::Next(overlayCorner);
+    else
+        overlay = overlay ? nullptr : std::make_unique<StatsOverlay>();
 }
 
 void DeveloperMode::ScriptDrew(LuaState& lua)
@@ -78,7 +85,7 @@ void DeveloperMode::DrawOverlay()
 {
     if (!overlay) return;
     graphics.EndFrame();
-    overlay->Draw(window.GetWidth(), graphics.GetFrameStats());
+    overlay->Draw(window.GetWidth(), window.GetHeight(), overlayCorner, graphics.GetFrameStats());
 }
 
 }  // namespace Tarn

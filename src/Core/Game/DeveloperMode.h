@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarn {
@@ -38,8 +39,9 @@ public:
     bool KeepsFailedScript() const override { return true; }
     // The developer error view, until the window closes or any file changes.
     bool ShowFailure(FrameLoop& frames, const std::string& message) override;
+    bool TakeFreshStart() override { return std::exchange(freshStart, false); }
     bool NamesMissingCallbacks() const override { return true; }
-    // F12 shows and hides the overlay.
+    // F12 shows and hides the overlay; Shift+F12 moves it to the next corner.
     void FrameStarted() override;
     // A measured step of the script's collector, which otherwise runs unseen
     // inside its allocations. Throws RuntimeException when the step fails.
@@ -59,6 +61,8 @@ private:
     GameWatcher watcher;
     // Shown while F12 has switched it on.
     std::unique_ptr<StatsOverlay> overlay;
+    StatsOverlay::Corner overlayCorner = StatsOverlay::Corner::topRight;
+    bool freshStart = false;
 };
 
 }  // namespace Tarn

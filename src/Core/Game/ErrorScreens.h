@@ -5,6 +5,7 @@
 // developer mode's error view.
 
 #include "FrameLoop.h"
+#include "KeyCodes.h"
 
 #include <functional>
 #include <string>
@@ -20,9 +21,16 @@ bool ShowScreen(FrameLoop& frames, const std::function<void()>& draw, const std:
 // The red screen with the failure's text (ErrorScreen.cpp), until the window closes.
 void ShowErrorScreen(FrameLoop& frames, const std::string& message);
 
+// How the developer error view ended.
+enum class ErrorViewEnd { closed, changed, freshStart };
+
+// The key of the developer error view that restarts the game afresh.
+constexpr int freshStartKey = KeyCodes::f5;
+
 // The failure's message wrapped to the window, the source lines around the
 // failing one and the traceback (DeveloperErrorView.cpp), until the window
-// closes (false) or changed answers true (true).
-bool ShowDeveloperErrorView(FrameLoop& frames, const std::string& message, const std::function<bool()>& changed);
+// closes, changed answers true, or the player presses freshStartKey.
+ErrorViewEnd ShowDeveloperErrorView(FrameLoop& frames, const std::string& message,
+                                    const std::function<bool()>& changed);
 
 }  // namespace Tarn

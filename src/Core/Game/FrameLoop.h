@@ -27,6 +27,10 @@ public:
         if (frameLimit > 0 && count >= frameLimit) window.RequestClose();
     }
 
+    // Whether the key went down in this frame of a screen (Begin with
+    // toGame false).
+    bool ScreenKeyPressed(int key) const { return channel.ScreenKeyPressed(key); }
+
     // The frames ended so far.
     int Count() const { return count; }
     Window& GetWindow() { return window; }

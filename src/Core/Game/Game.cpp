@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace Tarn {
@@ -25,9 +26,14 @@ Game::Game(AI& ai, std::vector<std::string> args, RunOptions options)
       mode(ModeFor(modules, graphics, input, window, this->options))
 {
     window.CaptureFrames(!this->options.screenshot.empty());
+    input.UseCursor(&window);
 }
 
-Game::~Game() { window.Close(); }
+Game::~Game()
+{
+    input.UseCursor(nullptr);
+    window.Close();
+}
 
 RunResult Game::Run()
 {
@@ -47,6 +53,7 @@ bool Game::Play(RunResult& result)
     std::string failure;
     try {
         Init();
+        windowWatch.Settle(window.GetWidth(), window.GetHeight());
         while (window.IsOpen()) {
             if (mode->RestartWanted()) return true;
             Frame();
@@ -75,9 +82,11 @@ bool Game::Play(RunResult& result)
 void Game::Frame()
 {
     input.Update();
+    windowWatch.StartPump();
     const float dt = frames.Begin(true);
     mode->FrameStarted();
     graphics.BeginFrame();
+    CallWindowCallbacks();
     Update(options.fixedDt > 0 ? options.fixedDt : dt);
     if (window.IsOpen()) {
         window.Clear(0, 0, 0);
@@ -86,6 +95,23 @@ void Game::Frame()
         graphics.Present();
     }
     frames.End();
+    pacer.FrameEnded();
+}
+
+void Game::CallWindowCallbacks()
+{
+    // Nothing of the script has run in this frame yet, so a window closing
+    // now was closed by the player (or the replay of one): it closes unless
+    // the game answers true. A script's own Close is never asked about.
+    if (windowWatch.CloseAsked() && !window.IsOpen()) {
+        window.KeepOpen();
+        if (!Quitting()) window.RequestClose();
+    }
+    if (!window.IsOpen()) return;
+    if (windowWatch.TakeSizeChange(window.GetWidth(), window.GetHeight()))
+        Resized(window.GetWidth(), window.GetHeight());
+    if (!window.IsOpen()) return;
+    if (const std::optional<bool> focus = windowWatch.TakeFocusChange()) Focused(*focus);
 }
 
 void Game::Restart()

@@ -7,6 +7,7 @@
 #include "AI.h"
 #include "Audio.h"
 #include "FrameLoop.h"
+#include "FramePacer.h"
 #include "Graphics.h"
 #include "IO.h"
 #include "Input.h"
@@ -14,6 +15,7 @@
 #include "RunMode.h"
 #include "RunOptions.h"
 #include "Window.h"
+#include "WindowWatch.h"
 
 #include <array>
 #include <memory>
@@ -44,6 +46,12 @@ protected:
     virtual void Init() = 0;
     virtual void Update(double dt) = 0;  // seconds
     virtual void Draw() = 0;
+    // The window's callbacks, between frames, each only when the script has
+    // it: the client area's new size; the focus won or lost; the player
+    // asking to close the window, true when the game goes on instead.
+    virtual void Resized(int width, int height) = 0;
+    virtual void Focused(bool hasFocus) = 0;
+    virtual bool Quitting() = 0;
     // After a script failure, before the error screen: the script is never
     // called again, so what it holds (its memory above all) can go.
     virtual void EndScript() = 0;
@@ -69,9 +77,12 @@ protected:
     // and one entry here.
     const std::array<IScriptModule*, 5> modules{&ai, &graphics, &input, &io, &audio};
     const RunOptions options;
-    // Between the window and the game: window events or a replay, and the recorder.
-    InputChannel inputChannel{input, options};
+    // Between the window and the game: window events or a replay, and the
+    // recorder; what the window callbacks hear of them.
+    WindowWatch windowWatch{input};
+    InputChannel inputChannel{windowWatch, options};
     FrameLoop frames{window, inputChannel, options.frameLimit};
+    FramePacer pacer{options};
     // A normal run's, or developer mode's.
     const std::unique_ptr<RunMode> mode;
 
@@ -80,8 +91,10 @@ private:
     // failure has been shown. True when a change to the game's files asks
     // for a restart (developer mode); result says how the run ended.
     bool Play(RunResult& result);
-    // One frame of the game: events, Update, Draw, present.
+    // One frame of the game: events, the window callbacks, Update, Draw, present.
     void Frame();
+    // Tells the script what its window went through in the frame's pump.
+    void CallWindowCallbacks();
 };
 
 }  // namespace Tarn

@@ -10,6 +10,13 @@ namespace Tarn {
 InputChannel::InputChannel(IEventHandler& game, const RunOptions& options)
     : game(game), recordFile(options.recordFile), replayFile(options.replayFile), replay(options.replay)
 {
+    // A recording ends with its end line; one without was cut short (the
+    // recording program killed), or written by hand.
+    if (replay && replay->endFrame < 0)
+        std::cerr << "tarn: the replay " << replayFile
+                  << " has no end line (was the recording cut short?): its events are played, and the game goes on "
+                     "after the last one"
+                  << std::endl;
     if (recordFile.empty()) return;
     recorder = std::make_unique<InputRecorder>();
     std::string problem;
@@ -21,6 +28,7 @@ float InputChannel::Pump(Window& window, int frameNumber, bool toGameThisFrame)
 {
     frame = frameNumber;
     toGame = toGameThisFrame;
+    screenKey = -1;
     const float seconds = window.ProcessEvents(this);
     if (replay) {
         const auto& entries = replay->entries;
@@ -43,7 +51,10 @@ void InputChannel::OnEvent(const InputEvent& event)
 
 void InputChannel::Deliver(const InputEvent& event)
 {
-    if (!toGame && !IsWindowChange(event)) return;
+    if (!toGame && !IsWindowChange(event)) {
+        if (event.kind == InputEventKind::KeyPressed) screenKey = event.key;
+        return;
+    }
     if (recorder) recorder->Write(frame, event);
     game.OnEvent(event);
 }

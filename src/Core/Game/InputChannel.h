@@ -31,6 +31,10 @@ public:
     // closing and resizing are recorded and replayed as in the game.
     float Pump(Window& window, int frame, bool toGame = true);
 
+    // Whether the key went down in the last pump while input was dropped (a
+    // screen's own keys).
+    bool ScreenKeyPressed(int key) const { return key == screenKey; }
+
     // After the last frame: ends the recording, and says on std::cerr what
     // of a replay was left unplayed.
     void Finish(int framesRun);
@@ -53,6 +57,7 @@ private:
     std::size_t nextReplayed = 0;
     bool toGame = true;  // input events reach the game in this pump
     bool replayEndReported = false;
+    int screenKey = -1;  // the last key pressed in a pump that dropped input
     int frame = 0;
 };
 

@@ -26,6 +26,9 @@ public:
     // Shows a script failure in the open window until it closes (false) or
     // a change to the game's files asks for a restart (true).
     virtual bool ShowFailure(FrameLoop& frames, const std::string& message) = 0;
+    // Whether the restart ShowFailure asked for starts afresh (the game's
+    // Init gets no kept value); asked once per restart.
+    virtual bool TakeFreshStart() = 0;
     // Whether the callbacks a script does not define are named: warned about
     // once the entry script ran, and as the failure of a call to one.
     virtual bool NamesMissingCallbacks() const = 0;
@@ -49,6 +52,7 @@ public:
         ShowErrorScreen(frames, message);
         return false;
     }
+    bool TakeFreshStart() override { return false; }
     bool NamesMissingCallbacks() const override { return false; }
     void FrameStarted() override {}
     void ScriptDrew(LuaState&) override {}

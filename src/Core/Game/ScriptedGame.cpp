@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 #include "Filesystem.h"
+#include "PlatformTime.h"
+#include "TarnFunctions.h"
 #include "Warnings.h"
 
 #include <chrono>
@@ -15,6 +17,8 @@ namespace Tarn {
 ScriptedGame::ScriptedGame(AI& ai, std::vector<std::string> args, RunOptions options)
     : Game(ai, std::move(args), options), entryScript(std::move(options.entryScript))
 {
+    // Tarn.GetTime reads the platform's clock, from the game's start on.
+    SetClock(&PlatformTime::Now);
 }
 
 void ScriptedGame::Init()
@@ -32,9 +36,10 @@ void ScriptedGame::Init()
     if (mode->NamesMissingCallbacks() && !entryScriptFailed)
         for (const char* callback : {"Init", "Update", "Draw"})
             if (!luaState.IsFunction(callback)) Warnings::Once(entryScript + " defines no function " + callback);
+    initSucceeded = false;
     const bool called = keptData.empty() ? luaState.Call("Init") : luaState.CallWithData("Init", keptData);
-    keptData.clear();
     if (!called) throw Failure("Init");
+    initSucceeded = true;
 }
 
 RuntimeException ScriptedGame::Failure(const std::string& callback) const
@@ -49,10 +54,12 @@ void ScriptedGame::Restart()
 {
     // The old state hands its plain data to the new one; a hook that fails
     // costs the data, not the reload. A state closed after running out of
-    // memory has nothing to hand over.
-    if (luaState.Get() == nullptr) {
+    // memory has nothing to hand over. A state whose Init failed (or whose
+    // script did not load) hands on what its Init was given, so one broken
+    // save does not lose the game's state; a fresh start keeps nothing.
+    if (mode->TakeFreshStart() || luaState.Get() == nullptr) {
         keptData.clear();
-    } else if (!luaState.CallForData("Reloading", keptData)) {
+    } else if (initSucceeded && !luaState.CallForData("Reloading", keptData)) {
         Warnings::Once("Reloading failed, the game starts afresh: " + luaState.GetLastError());
         keptData.clear();
     }
@@ -95,6 +102,28 @@ void ScriptedGame::Draw()
     mode->ScriptDrew(luaState);
     stats.luaMemory = luaState.GetMemoryKB();
 }
+
+bool ScriptedGame::CallOptional(const std::string& callback, std::span<const LuaState::Argument> arguments)
+{
+    bool returnedTrue = false;
+    if (luaState.CallOptional(callback, arguments, &returnedTrue) == LuaState::CallResult::Raised)
+        throw RuntimeException(luaState.GetLastError());
+    return returnedTrue;
+}
+
+void ScriptedGame::Resized(int width, int height)
+{
+    const LuaState::Argument size[] = {static_cast<double>(width), static_cast<double>(height)};
+    CallOptional("Resized", size);
+}
+
+void ScriptedGame::Focused(bool hasFocus)
+{
+    const LuaState::Argument focus[] = {hasFocus};
+    CallOptional("Focused", focus);
+}
+
+bool ScriptedGame::Quitting() { return CallOptional("Quitting", {}); }
 
 void ScriptedGame::EndScript() { luaState.Close(); }
 

@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "LuaState.h"
 
+#include <span>
 #include <string>
 
 namespace Tarn {
@@ -20,6 +21,9 @@ protected:
     void Init() override;
     void Update(double dt) override;
     void Draw() override;
+    void Resized(int width, int height) override;
+    void Focused(bool hasFocus) override;
+    bool Quitting() override;
     void EndScript() override;
     // Hands what the script's Reloading function returns to the next Init.
     void Restart() override;
@@ -32,11 +36,18 @@ private:
     // callback's name when the script does not define it and the run mode
     // names missing callbacks.
     RuntimeException Failure(const std::string& callback) const;
+    // Calls a callback the script may leave out; true when it returned a
+    // true value. Throws RuntimeException when it raised.
+    bool CallOptional(const std::string& callback, std::span<const LuaState::Argument> arguments);
 
     std::string entryScript;
     bool entryScriptFailed = false;
-    // The Reloading function's result, as Lua source, for the next Init.
+    // The value for the next Init in the kept form (empty: none): what the
+    // Reloading function returned in the last state whose Init succeeded.
     std::string keptData;
+    // Whether the current state's Init returned: only then is its Reloading
+    // asked (a state whose Init or main chunk failed is half made).
+    bool initSucceeded = false;
     // Declared last: destroyed before the Game base, so every module object
     // outlives the Lua state that refers to it.
     LuaState luaState;

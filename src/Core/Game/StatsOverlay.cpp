@@ -15,7 +15,9 @@ constexpr int graphHeight = 50;
 constexpr int textLines = 4;
 // The graph's full height: frames slower than this reach the top.
 constexpr float graphSeconds = 1.0f / 20.0f;
-constexpr Color panelColor{0, 0, 0, 180};
+// Dark enough for the text, light enough to see the game under it.
+constexpr Color panelColor{0, 0, 0, 140};
+constexpr int edge = 10;  // from the window's edges
 constexpr Color barColor{120, 220, 120, 255};
 constexpr Color slowBarColor{240, 120, 90, 255};
 constexpr Color targetLineColor{255, 255, 255, 90};
@@ -28,11 +30,14 @@ float Milliseconds(float seconds) { return seconds * 1000.0f; }
 
 StatsOverlay::StatsOverlay() : font(Font::GetBuiltIn(fontSize)) {}
 
-void StatsOverlay::Draw(int windowWidth, const FrameStats& stats)
+void StatsOverlay::Draw(int windowWidth, int windowHeight, Corner corner, const FrameStats& stats)
 {
     const int lineHeight = static_cast<int>(font.GetLineHeight());
-    const int left = std::max(windowWidth - panelWidth - 10, 0);
-    const int top = 10;
+    const int panelHeight = 20 + textLines * lineHeight + graphHeight;
+    const bool right = corner == Corner::topRight || corner == Corner::bottomRight;
+    const bool bottom = corner == Corner::bottomRight || corner == Corner::bottomLeft;
+    const int left = right ? std::max(windowWidth - panelWidth - edge, 0) : edge;
+    const int top = bottom ? std::max(windowHeight - panelHeight - edge, 0) : edge;
     const int graphBottom = top + 10 + textLines * lineHeight + graphHeight;
 
     primitives.Begin(Blending::On);

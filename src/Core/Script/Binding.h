@@ -218,6 +218,13 @@ bool ProtectedPush(lua_State* L, const T& value)
         L, [](lua_State* state, const void* v) { Push(state, *static_cast<const T*>(v)); }, &value);
 }
 
+template <typename T>
+struct IsPair : std::false_type {
+};
+template <typename A, typename B>
+struct IsPair<std::pair<A, B>> : std::true_type {
+};
+
 template <auto Function, typename Sig, std::size_t... I>
 int Invoke(lua_State* L, std::index_sequence<I...>)
 {
@@ -247,6 +254,12 @@ int Invoke(lua_State* L, std::index_sequence<I...>)
         if constexpr (std::is_void_v<Result>) {
             call();
             return 0;
+        } else if constexpr (IsPair<Result>::value) {
+            // Two results, such as a size: numbers, which push without allocating.
+            const Result pair = call();
+            Push(L, pair.first);
+            Push(L, pair.second);
+            return 2;
         } else if constexpr (!ownsMemory) {
             Push(L, call());
             return 1;

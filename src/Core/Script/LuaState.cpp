@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +40,38 @@ void PushGlobalTraceback(lua_State* L)
     }
 }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Replaces the traceback text on top of the stack with one whose frames
+// carry no address: LuaJIT names a C function or one of its built-ins (such
+// as coroutine.wrap's) that has no name by where it lies in memory ("[C]: at
+// 0x55905eecb9c0", "[builtin#36]: at 0x..."), which differs from run to run
+// and tells a reader nothing. Such a frame reads "?" instead, as PUC Lua
+// writes it.
+void WithoutAddresses(lua_State* L)
+{
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    const std::string_view whole(text, length);
+    constexpr std::string_view marker = ": at 0x";
+    if (whole.find(marker) == std::string_view::npos) return;
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    std::size_t from = 0;
+    for (std::size_t at = whole.find(marker); at != std::string_view::npos; at = whole.find(marker, from)) {
+        std::size_t end = at + marker.size();
+        while (end < whole.size() && IsHexDigit(whole[end])) ++end;
+        const bool address = end > at + marker.size() && (end == whole.size() || whole[end] == '\n');
+        const std::size_t keep = address ? at + 2 : end;  // ": " stays
+        luaL_addlstring(&buffer, text + from, keep - from);
+        if (address) luaL_addchar(&buffer, '?');
+        from = end;
+    }
+    luaL_addlstring(&buffer, text + from, length - from);
+    luaL_pushresult(&buffer);
+    lua_remove(L, -2);
+}
+
 // Calls the traceback function on top of the stack, replacing it with its
 // text; false (with something else there) when it fails or gives no string.
 // The traceback starts at level 2, the function that raised: level 1 is the
@@ -57,6 +90,7 @@ bool CallTraceback(lua_State* L)
         lua_pushlstring(L, text + 1, length - 1);
         lua_remove(L, -2);
     }
+    WithoutAddresses(L);
     return true;
 }
 
@@ -224,9 +258,19 @@ void LuaState::SetArguments(const std::string& program, const std::string& scrip
     argumentCount = static_cast<int>(arguments.size());
 }
 
-bool LuaState::Call(const std::string& name) { return CallGlobal(name, nullptr); }
+bool LuaState::Call(const std::string& name) { return CallGlobal(name, {}, nullptr) == CallResult::Returned; }
 
-bool LuaState::Call(const std::string& name, double argument) { return CallGlobal(name, &argument); }
+bool LuaState::Call(const std::string& name, double argument)
+{
+    const Argument arguments[] = {argument};
+    return CallGlobal(name, arguments, nullptr) == CallResult::Returned;
+}
+
+LuaState::CallResult LuaState::CallOptional(const std::string& name, std::span<const Argument> arguments,
+                                            bool* returnedTrue)
+{
+    return CallGlobal(name, arguments, returnedTrue);
+}
 
 namespace {
 
@@ -259,10 +303,11 @@ int LuaState::NameReference(const std::string& name)
     return request.reference;
 }
 
-bool LuaState::CallGlobal(const std::string& name, const double* argument)
+LuaState::CallResult LuaState::CallGlobal(const std::string& name, std::span<const Argument> arguments,
+                                          bool* returnedTrue)
 {
     const int nameReference = NameReference(name);
-    if (nameReference == LUA_NOREF) return false;
+    if (nameReference == LUA_NOREF) return CallResult::Raised;
     // Nothing below allocates before lua_pcall, so no collection step (and
     // no finalizer) can run outside its protection.
     const int base = lua_gettop(state);
@@ -272,13 +317,22 @@ bool LuaState::CallGlobal(const std::string& name, const double* argument)
     lua_rawget(state, LUA_GLOBALSINDEX);
     if (!lua_toboolean(state, -1)) {
         lua_settop(state, base);
-        return false;
+        return CallResult::Missing;
     }
-    if (argument != nullptr) lua_pushnumber(state, *argument);
-    const bool ok = lua_pcall(state, argument != nullptr ? 1 : 0, 0, base + 1) == 0;
-    if (!ok) FetchError();
+    for (const Argument& argument : arguments) {
+        if (const bool* flag = std::get_if<bool>(&argument))
+            lua_pushboolean(state, *flag ? 1 : 0);
+        else
+            lua_pushnumber(state, std::get<double>(argument));
+    }
+    const int results = returnedTrue != nullptr ? 1 : 0;
+    const bool ok = lua_pcall(state, static_cast<int>(arguments.size()), results, base + 1) == 0;
+    if (!ok)
+        FetchError();
+    else if (returnedTrue != nullptr)
+        *returnedTrue = lua_toboolean(state, -1) != 0;
     lua_settop(state, base);
-    return ok;
+    return ok ? CallResult::Returned : CallResult::Raised;
 }
 
 void LuaState::FetchError()

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 struct lua_State;
@@ -46,6 +47,16 @@ public:
     bool Call(const std::string& name);
     bool Call(const std::string& name, double argument);
 
+    // A number or a boolean handed to a script function.
+    using Argument = std::variant<double, bool>;
+    enum class CallResult { Missing, Returned, Raised };
+    // Calls a global function that a script may leave out (the window's
+    // callbacks), as Call does, telling a missing function from one that
+    // raised. When it returned, returnedTrue (if given) says whether its
+    // first result was neither nil nor false. At most a few arguments: they
+    // fit in the stack slots every call has, so the stack never grows here.
+    CallResult CallOptional(const std::string& name, std::span<const Argument> arguments, bool* returnedTrue = nullptr);
+
     // Handing plain data from one state to the next (a game restarted in
     // developer mode). CallForData calls a global function with no argument
     // and writes its result in the kept form (KeptData.h): nil, booleans,
@@ -77,7 +88,7 @@ private:
     // Runs the chunk on top of the stack with the arguments, or records the
     // load error already there.
     bool RunLoadedChunk(int loadStatus);
-    bool CallGlobal(const std::string& name, const double* argument);
+    CallResult CallGlobal(const std::string& name, std::span<const Argument> arguments, bool* returnedTrue);
     // A registry reference to the interned name, made once per name, so the
     // per-frame lookup allocates nothing; LUA_NOREF when it cannot be made.
     int NameReference(const std::string& name);

@@ -8,6 +8,7 @@ void RegisterTarnFunctions(lua_State* L)
     static constexpr Binding::Function functions[] = {
         Binding::Bind<&XOR>("XOR"),
         Binding::Bind<&Debug>("Debug"),
+        Binding::Bind<&GetTime>("GetTime"),
     };
     Binding::PublishFunctions(L, functions);
 }

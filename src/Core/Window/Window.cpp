@@ -59,6 +59,7 @@ Window::~Window() = default;
 
 bool Window::Recreate(const WindowMode& newMode)
 {
+    if (newMode == mode) return platform.HasFullscreenMode(osWidth, osHeight);
     mode = newMode;
     SetOsSize();
     const bool available = platform.HasFullscreenMode(osWidth, osHeight);
@@ -69,8 +70,26 @@ bool Window::Recreate(const WindowMode& newMode)
 
 void Window::Retitle(const std::string& title)
 {
+    if (title == mode.title) return;
     mode.title = title;
     Create();
+}
+
+void Window::SetDesktopFullscreen(bool enabled)
+{
+    if (enabled == mode.desktopFullscreen) return;
+    WindowMode newMode;
+    if (enabled) {
+        windowedMode = mode;
+        newMode = mode;
+        newMode.fullscreen = false;
+        newMode.desktopFullscreen = true;
+        platform.GetDesktopSize(newMode.width, newMode.height);
+    } else {
+        newMode = windowedMode;
+        newMode.title = mode.title;
+    }
+    Recreate(newMode);
 }
 
 void Window::Create()
@@ -94,6 +113,7 @@ void Window::SetOsSize()
 
 void Window::Resize(int width, int height)
 {
+    if (width == mode.width && height == mode.height) return;
     mode.width = width;
     mode.height = height;
     SetOsSize();

@@ -4,6 +4,7 @@
 // expects. Created at construction (800 x 600, "Tarn"); re-created with a
 // new mode when a script changes its title, size or fullscreen state.
 
+#include "ICursorControl.h"
 #include "PlatformWindow.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace Tarn {
 class FrameCapture;
 class IEventHandler;
 
-class Window {
+class Window final : public ICursorControl {
 public:
     // Throws TarnException when there is no display to open a window on.
     Window();
@@ -26,14 +27,22 @@ public:
     // Re-creates the OS window and its context with a new mode. Returns
     // false when the screen has no fullscreen mode of that size, whether or
     // not fullscreen was asked for; a fullscreen request is then opened as a
-    // window.
+    // window. The mode the window has already changes nothing (a game that
+    // sets its window up again keeps it, and a tool holding it too).
     bool Recreate(const WindowMode& newMode);
     // Re-creates the window with a new title at the size it was last
-    // created or resized with (a size dragged by the user is not kept).
+    // created or resized with (a size dragged by the user is not kept). The
+    // title it has changes nothing.
     void Retitle(const std::string& title);
     // Resizes the client area without re-creating the window; a window (not
-    // fullscreen) is centred on the desktop.
+    // fullscreen) is centred on the desktop. The size it has changes nothing.
     void Resize(int width, int height);
+    // Borderless fullscreen at the desktop's size (the screen's mode stays),
+    // or back to the windowed mode the window had before; the state it is
+    // in changes nothing.
+    void SetDesktopFullscreen(bool enabled);
+    // The desktop's size in pixels.
+    void GetDesktopSize(int& width, int& height) const { platform.GetDesktopSize(width, height); }
     // The icon from RGBA pixels, rows top first; one larger than 256 pixels
     // on a side is scaled down to fit, its proportions kept.
     void SetIcon(int width, int height, const std::uint8_t* rgba);
@@ -41,6 +50,9 @@ public:
     // kept when the window is re-created.
     void SetVerticalSync(bool enabled);
     bool HasVerticalSync() const { return verticalSync; }
+    // The cursor over the window; kept when the window is re-created.
+    void SetCursorVisible(bool visible) override { platform.SetCursorVisible(visible); }
+    void SetRelativeMouse(bool enabled) override { platform.SetRelativeMouse(enabled); }
     // True when the OpenGL driver lists the extension.
     bool HasExtension(const char* name) const;
 
@@ -59,6 +71,8 @@ public:
 
     // Ends the game loop after the current frame, as a user closing the window does.
     void RequestClose() { open = false; }
+    // Takes back a close the player asked for (the game chose to go on).
+    void KeepOpen() { open = true; }
 
     const WindowMode& GetMode() const { return mode; }
     int GetWidth() const { return mode.width; }
@@ -91,6 +105,8 @@ private:
     // mode's only.
     int osWidth = 0;
     int osHeight = 0;
+    // The mode to go back to from desktop fullscreen.
+    WindowMode windowedMode;
     bool open = true;
     bool verticalSync = false;
     double lastPump;  // when the frame clock last restarted (PlatformTime::Now)

@@ -27,8 +27,9 @@ enum class InputEventKind : std::uint8_t {
     JoystickMoved,         // joystick, axis, position
     JoystickConnected,     // joystick
     JoystickDisconnected,  // joystick
+    MouseMotion,           // x, y: the pointer's move in pixels, with relative mouse on (the cursor is held)
 };
-constexpr int inputEventKindCount = 18;
+constexpr int inputEventKindCount = 19;
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Extra1, Extra2 };
 enum class MouseWheel : std::uint8_t { Vertical, Horizontal };

@@ -79,6 +79,7 @@ constexpr Kind kinds[] = {
     {"mouse-pressed", E::MousePressed, {{"button", Field::Button}, x, y}},
     {"mouse-released", E::MouseReleased, {{"button", Field::Button}, x, y}},
     {"mouse-moved", E::MouseMoved, {x, y}},
+    {"mouse-motion", E::MouseMotion, {x, y}},
     {"mouse-entered", E::MouseEntered, {}},
     {"mouse-left", E::MouseLeft, {}},
     {"joystick-pressed", E::JoystickPressed, {{"joystick", Field::Joystick}, {"button", Field::JoystickButton}}},
@@ -203,7 +204,12 @@ public:
         T value{};
         if (word.empty()) return value;
         const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        bool fits = error == std::errc() && stop == word.data() + word.size();
+        // A word that is no number at all, or has more after one ("12x").
+        if (error == std::errc::invalid_argument || (error == std::errc() && stop != word.data() + word.size())) {
+            Fail(std::string(what) + " '" + std::string(word) + "' is not a number");
+            return value;
+        }
+        bool fits = error == std::errc();
         if constexpr (std::is_floating_point_v<T>) fits = fits && std::isfinite(value);
         if (!fits || value < low || value > high)
             Fail(std::string(what) + " '" + std::string(word) + "' is out of range");

@@ -60,6 +60,19 @@ void SoundVoice::Stop() { state->sound.stop(); }
 
 bool SoundVoice::IsPlaying() const { return state->sound.getStatus() == sf::Sound::Playing; }
 
+void SoundVoice::Pause()
+{
+    if (IsPlaying()) state->sound.pause();
+}
+
+void SoundVoice::Resume()
+{
+    // Playing a paused sound plays it on from where it was held.
+    if (IsPaused()) state->sound.play();
+}
+
+bool SoundVoice::IsPaused() const { return state->sound.getStatus() == sf::Sound::Paused; }
+
 struct MusicStream::State {
     sf::Music music;
 };

@@ -10,4 +10,6 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 
 void Sleep(std::chrono::microseconds duration) { std::this_thread::sleep_for(duration); }
 
+bool CanSleep() { return true; }
+
 }  // namespace Tarn::PlatformTime

@@ -8,6 +8,7 @@
 
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
 #include <SFML/Window/Window.hpp>
 #include <X11/Xlib.h>
@@ -22,6 +23,9 @@
 namespace Tarn {
 
 namespace {
+
+// sf::Style::None, which Xlib's macro None hides: no title bar, no border.
+constexpr sf::Uint32 borderless = 0;
 
 // Title bytes kept: far more than a title bar shows, far less than X's limit.
 constexpr std::size_t maxTitleLength = 1024;
@@ -101,6 +105,12 @@ private:
     Display* connection;
 };
 
+sf::Vector2i CentreOf(const sf::Window& window)
+{
+    const sf::Vector2u size = window.getSize();
+    return {static_cast<int>(size.x / 2), static_cast<int>(size.y / 2)};
+}
+
 }  // namespace
 
 struct PlatformWindow::State {
@@ -108,6 +118,26 @@ struct PlatformWindow::State {
     sf::Window window;
     bool fullscreen = false;
     bool verticalSync = false;
+    bool cursorVisible = true;
+    bool relativeMouse = false;
+    bool hasFocus = true;
+    // Relative mouse: where the pointer was last seen; moves count from it.
+    sf::Vector2i lastPointer;
+
+    void ApplyCursor()
+    {
+        window.setMouseCursorVisible(cursorVisible && !relativeMouse);
+        window.setMouseCursorGrabbed(relativeMouse);
+        if (relativeMouse) Recentre();
+    }
+
+    // Puts the pointer back in the middle of the window, so that it never
+    // stops at an edge; the move this makes comes back as no motion.
+    void Recentre()
+    {
+        lastPointer = CentreOf(window);
+        sf::Mouse::setPosition(lastPointer, window);
+    }
 
     // Places a window of that size (not fullscreen) in the middle of the
     // desktop, or at its top-left corner when it is larger.
@@ -126,8 +156,12 @@ PlatformWindow::~PlatformWindow() = default;
 
 void PlatformWindow::Create(const WindowMode& mode, int width, int height)
 {
-    state->fullscreen = mode.fullscreen;
-    const sf::Uint32 style = mode.fullscreen ? sf::Style::Fullscreen : (sf::Style::Resize | sf::Style::Close);
+    state->fullscreen = mode.fullscreen || mode.desktopFullscreen;
+    sf::Uint32 style = sf::Style::Resize | sf::Style::Close;
+    if (mode.fullscreen)
+        style = sf::Style::Fullscreen;
+    else if (mode.desktopFullscreen)
+        style = borderless;
     // X refuses requests past its size limit and ends the program: a title
     // longer than any window shows is cut.
     const std::string title = mode.title.substr(0, maxTitleLength);
@@ -138,19 +172,31 @@ void PlatformWindow::Create(const WindowMode& mode, int width, int height)
                   sf::ContextSettings(0, 0, 0));
     window.setVerticalSyncEnabled(state->verticalSync);
     window.setActive(true);
-    if (mode.fullscreen)
+    state->ApplyCursor();
+    if (mode.desktopFullscreen) {
+        window.setPosition({0, 0});
         window.requestFocus();
-    else
+    } else if (mode.fullscreen) {
+        window.requestFocus();
+    } else {
         // SFML 2.5's X code misplaces a new window (its top is taken from
         // the screen's width), which shows when no window manager places
         // it instead.
         state->CentreOnDesktop(width, height);
+    }
     state->displayCheck.Release();
 }
 
 bool PlatformWindow::HasFullscreenMode(int width, int height) const
 {
     return sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32).isValid();
+}
+
+void PlatformWindow::GetDesktopSize(int& width, int& height) const
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    width = static_cast<int>(desktop.width);
+    height = static_cast<int>(desktop.height);
 }
 
 void PlatformWindow::SetSize(int width, int height)
@@ -170,11 +216,41 @@ void PlatformWindow::SetVerticalSync(bool enabled)
     state->window.setVerticalSyncEnabled(enabled);
 }
 
+void PlatformWindow::SetCursorVisible(bool visible)
+{
+    state->cursorVisible = visible;
+    state->ApplyCursor();
+}
+
+void PlatformWindow::SetRelativeMouse(bool enabled)
+{
+    if (enabled == state->relativeMouse) return;
+    state->relativeMouse = enabled;
+    state->ApplyCursor();
+}
+
 bool PlatformWindow::PollEvent(InputEvent& event)
 {
     sf::Event sfmlEvent;
-    while (state->window.pollEvent(sfmlEvent))
+    while (state->window.pollEvent(sfmlEvent)) {
+        if (sfmlEvent.type == sf::Event::LostFocus) state->hasFocus = false;
+        if (sfmlEvent.type == sf::Event::GainedFocus) state->hasFocus = true;
+        if (state->relativeMouse && sfmlEvent.type == sf::Event::MouseMoved) {
+            const sf::Vector2i at{sfmlEvent.mouseMove.x, sfmlEvent.mouseMove.y};
+            const sf::Vector2i move = at - state->lastPointer;
+            state->lastPointer = at;
+            if (move == sf::Vector2i()) continue;
+            event = InputEvent();
+            event.kind = InputEventKind::MouseMotion;
+            event.x = move.x;
+            event.y = move.y;
+            return true;
+        }
         if (TranslateEvent(sfmlEvent, event)) return true;
+    }
+    // The queue is drained: the pointer goes back to the middle, unless the
+    // player is in another window.
+    if (state->relativeMouse && state->hasFocus && state->lastPointer != CentreOf(state->window)) state->Recentre();
     return false;
 }
 

@@ -42,6 +42,7 @@ const std::vector<std::string> everyKind = {
     "joystick-moved 0 x 0.1",
     "joystick-connected 3",
     "joystick-disconnected 3",
+    "mouse-motion -12 7",
 };
 
 // Kinds that recordings made before hold, which no window reports any more
@@ -102,7 +103,10 @@ TEST(InputEventTextTest, MalformedLinesAreRefused)
         {"jump", "unknown event 'jump'"},
         {"mouse-moved 10", "missing y"},
         {"mouse-moved 10 20 30", "unexpected '30' at the end"},
-        {"mouse-moved 10 x", "y 'x' is out of range"},
+        {"mouse-moved 10 x", "y 'x' is not a number"},
+        {"mouse-moved 12x 3", "x '12x' is not a number"},
+        {"key-pressed twelve -", "key code 'twelve' is not a number"},
+        {"wheel-scrolled vertical much 1 2", "delta 'much' is not a number"},
         {"mouse-moved 99999999999 1", "x '99999999999' is out of range"},
         {"key-pressed 97", "missing modifiers"},
         {"key-pressed 200 -", "key code 200 names no key"},

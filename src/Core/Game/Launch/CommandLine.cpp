@@ -68,6 +68,8 @@ constexpr Option options[] = {
      "every Update receives exactly S seconds as dt: with\n--frames and --screenshot, runs repeat exactly",
      [](CommandLine& line, std::string_view value) { return ParseSeconds(value, line.options.fixedDt); },
      "--fixed-dt needs a number of seconds greater than 0", FusedUse::fromCommandLine},
+    {"--unpaced", "", "", "never sleep between frames: an idle game runs as many\nframes as it can (benchmarks)",
+     [](CommandLine& line, std::string_view) { return line.options.unpaced = true; }, "", FusedUse::fromCommandLine},
     {"--dev", "", "",
      "developer mode: reload the game when its files change, a\nreadable error view, warnings on the standard "
      "error\nstream, a stats overlay (F12)",

@@ -13,6 +13,7 @@ struct RunOptions {
     bool exitOnError = false;  // a script failure ends the run at once
     std::string screenshot;    // where to save the last presented frame, if anywhere
     double fixedDt = 0;        // > 0: every Update receives exactly this dt (seconds)
+    bool unpaced = false;      // never sleep between frames, not even idle ones (benchmarks)
     // The script the game starts with: the script named on the command line,
     // or main.lua (also for a folder, an archive or a fused game).
     std::string entryScript = "main.lua";
