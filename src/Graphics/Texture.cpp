@@ -22,6 +22,15 @@ GLint StoredFormat(TexelFormat format) { return format == TexelFormat::Rgba ? GL
 GLenum TransferFormat(TexelFormat format) { return format == TexelFormat::Rgba ? GL_RGBA : GL_ALPHA; }
 int BytesPerTexel(TexelFormat format) { return format == TexelFormat::Rgba ? 4 : 1; }
 
+// Empty RGBA storage of the bound texture, in the window's byte order where
+// the driver takes it, else in the plain order.
+void StoreEmpty(GLsizei width, GLsizei height)
+{
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
 // Binds a texture for the lifetime of the object, then restores what was bound.
 class BindingGuard {
 public:
@@ -110,7 +119,7 @@ bool Texture::Upload(int newWidth, int newHeight, const std::uint8_t* pixels, Te
             // llvmpipe then draws into it by its fast paths, and a frame of
             // 10,000 sprites drawn into a window-sized image took half the
             // time it took in the default order (bench_frames, target).
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            StoreEmpty(textureWidth, textureHeight);
         else
             glTexImage2D(GL_TEXTURE_2D, 0, StoredFormat(format), textureWidth, textureHeight, 0, TransferFormat(format),
                          GL_UNSIGNED_BYTE, texels);
