@@ -229,8 +229,8 @@ TEST(ReplayTest, HugeAndHeaderlessReplayFilesAreRefusedUnread)
     };
     sized("huge.txt", header, std::uintmax_t{8} << 30);
     sized("zeros.txt", "", std::uintmax_t{8} << 30);
-    // At the limit exactly, and one byte past it: comment lines after a real event.
-    const std::string events = header + "1 mouse-moved 3 4\n";
+    // At the limit exactly, and one byte past it: comment lines after a real event and the end line.
+    const std::string events = header + "1 mouse-moved 3 4\nend 2\n";
     std::string padding(limit - events.size(), '#');
     for (std::size_t i = 99; i < padding.size(); i += 100) padding[i] = '\n';
     padding.back() = '\n';
