@@ -312,18 +312,22 @@ TEST_F(AudioOutputTest, PausedVoiceIsSilentAndPlaysOnWhereItStopped)
 {
     const int tone = LoadTone("tone.wav", 0.8);
     const int voice = audio->PlaySound(tone, false);
-    const double before = Pause(0.3);
+    // Timed on the mixer's clock: a busy machine delays the wall clock's
+    // readings, not what the mixer has written.
+    PlayOn(0.3);
+    const double pausedAt = MixerClock();
     audio->PauseVoice(voice);
     EXPECT_FALSE(audio->IsVoicePlaying(voice));
-    const double paused = Pause(0.4);
+    PlayOn(0.4);
+    const double resumedAt = MixerClock();
     audio->ResumeVoice(voice);
     EXPECT_TRUE(audio->IsVoicePlaying(voice));
-    Pause(0.9);
+    PlayOn(0.9);
 
     const auto bursts = FindBursts(Finish());
     ASSERT_EQ(bursts.size(), 2u);
-    EXPECT_NEAR(bursts[0].end - bursts[0].start, before, 0.06);
-    EXPECT_NEAR(bursts[1].start - bursts[0].end, paused, 0.06);
+    EXPECT_NEAR(bursts[0].end, RecordedAt(pausedAt), 0.06);
+    EXPECT_NEAR(bursts[1].start, RecordedAt(resumedAt), 0.06);
     // Together, the whole sound once: nothing skipped, nothing played twice.
     EXPECT_NEAR((bursts[0].end - bursts[0].start) + (bursts[1].end - bursts[1].start), 0.8, 0.05);
     EXPECT_NEAR(bursts[1].rms, fullLevel, 0.02);
@@ -336,15 +340,17 @@ TEST_F(AudioOutputTest, VoiceLoopingTurnsOnAndOffWhileItPlays)
     const int tone = LoadTone("tone.wav", 0.25);
     const int voice = audio->PlaySound(tone, false);
     audio->SetVoiceLooping(voice, true);
-    const double looped = Pause(0.6);
+    PlayOn(0.6);
+    const double unloopedAt = MixerClock();
     audio->SetVoiceLooping(voice, false);
-    Pause(0.5);
+    PlayOn(0.5);
     EXPECT_FALSE(audio->IsVoicePlaying(voice));
 
     const auto bursts = FindBursts(Finish());
     ASSERT_EQ(bursts.size(), 1u);
     const double length = bursts[0].end - bursts[0].start;
-    // Whole rounds of 0.25 s: three when the loop ended at 0.6 s.
+    // Whole rounds of 0.25 s: the round playing when the loop ended is the last.
+    const double looped = RecordedAt(unloopedAt) - bursts[0].start;
     EXPECT_NEAR(length, 0.25 * std::ceil(looped / 0.25), 0.04) << looped;
 }
 
