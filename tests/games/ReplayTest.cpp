@@ -92,6 +92,11 @@ TEST(ReplayTest, RecordedSessionReplaysToTheSamePicture)
         {{"mouseup", "1"}, ""},
         // The window's own resizing reaches the game and the recording as an event.
         {{"windowsize", "--sync", window, "640", "480"}, "width 640"},
+        // Frames after the resize, so that the replay's own resize of the
+        // window has reached the drawable before the picture is taken.
+        {{"mousemove", "--window", window, "300", "200"}, ""},
+        {{"mousedown", "1"}, "click 4"},
+        {{"mouseup", "1"}, ""},
     };
     for (const auto& step : steps) {
         ASSERT_TRUE(display.XDoTool(step.command)) << step.command.front();
