@@ -95,7 +95,7 @@ end
 
 function Update(dt)
   time = time + dt
-  if input:IsPressed(keys.Escape) then G:Close() end
+  if input:IsPressed(keys.Escape) or input:IsReleased(keys.Escape) then G:Close() end
   Walk(dt)
   -- The camera catches up with the walker a little every frame.
   local follow = 1 - math.exp(-4 * dt)

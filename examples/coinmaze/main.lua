@@ -6,6 +6,15 @@
 
 local G, IO = Tarn.Graphics, Tarn.IO
 local input, keys = Tarn.Input, Tarn.Keys
+
+-- True once per press of k: when it goes down, or when a tap went down and up
+-- between two frames (IsPressed alone misses such a tap). Asked every frame.
+local seenDown = {}
+local function Tapped(k)
+  local tapped = input:IsPressed(k) or (input:IsReleased(k) and not seenDown[k])
+  seenDown[k] = input:IsDown(k)
+  return tapped
+end
 local maze = require("maze")
 local player = require("player")
 local chasers = require("chasers")
@@ -70,12 +79,15 @@ end
 function Update(dt)
   dt = math.min(dt, 0.05)   -- after a stall (a dragged window) walk on instead of jumping walls
   time = time + dt
-  if input:IsPressed(keys.Escape) then G:Close() end
+  if input:IsPressed(keys.Escape) or input:IsReleased(keys.Escape) then G:Close() end
+  local start = Tapped(keys.Space)
+  start = Tapped(keys.Return) or start
+  local pause = Tapped(keys.P)
   if state == "over" then
-    if input:IsPressed(keys.Space) or input:IsPressed(keys.Return) then StartGame() end
+    if start then StartGame() end
     return
   end
-  if input:IsPressed(keys.P) then
+  if pause then
     state = state == "paused" and "playing" or "paused"
     sound.SetPaused(state == "paused")
   end

@@ -7,6 +7,15 @@
 
 local A, G = Tarn.Audio, Tarn.Graphics
 local input, keys = Tarn.Input, Tarn.Keys
+
+-- True once per press of k: when it goes down, or when a tap went down and up
+-- between two frames (IsPressed alone misses such a tap). Asked every frame.
+local seenDown = {}
+local function Tapped(k)
+  local tapped = input:IsPressed(k) or (input:IsReleased(k) and not seenDown[k])
+  seenDown[k] = input:IsDown(k)
+  return tapped
+end
 local sounds = {}
 local time, nextEffect, side = 0, 1.5, 1
 local musicVolume = 60
@@ -39,8 +48,8 @@ function sound.Update(dt)
   local angle = time * math.pi / 2
   A:SetListenerTarget(math.sin(angle), 0, -math.cos(angle))
   if input and keys then
-    if input:IsPressed(keys.Space) then PlayEffect("burst") end
-    if input:IsPressed(keys.Return) then PlayEffect("blip") end
+    if Tapped(keys.Space) then PlayEffect("burst") end
+    if Tapped(keys.Return) then PlayEffect("blip") end
     if input:IsDown(keys.PageUp) then SetMusicVolume(musicVolume + dt * 40) end
     if input:IsDown(keys.PageDown) then SetMusicVolume(musicVolume - dt * 40) end
   elseif time >= nextEffect then

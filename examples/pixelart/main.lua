@@ -7,6 +7,15 @@
 -- "Drawing like other engines", has the idioms used here.
 
 local G, input, keys = Tarn.Graphics, Tarn.Input, Tarn.Keys
+
+-- True once per press of k: when it goes down, or when a tap went down and up
+-- between two frames (IsPressed alone misses such a tap). Asked every frame.
+local seenDown = {}
+local function Tapped(k)
+  local tapped = input:IsPressed(k) or (input:IsReleased(k) and not seenDown[k])
+  seenDown[k] = input:IsDown(k)
+  return tapped
+end
 local WIDTH, HEIGHT = 160, 120    -- the game's own pixels
 local GROUND = 100                -- the row the hero stands on
 local GRAVITY, JUMP, SPEED = 420, 150, 60
@@ -73,7 +82,9 @@ end
 
 function Update(dt)
   time = time + dt
-  if input:IsPressed(keys.Escape) then G:Close() end
+  if input:IsPressed(keys.Escape) or input:IsReleased(keys.Escape) then G:Close() end
+  local jump = Tapped(keys.Up)
+  jump = Tapped(keys.Space) or jump
   local move = 0
   if input:IsDown(keys.Left) then move = move - 1 end
   if input:IsDown(keys.Right) then move = move + 1 end
@@ -81,7 +92,7 @@ function Update(dt)
   hero.x = math.max(0, math.min(WIDTH - 8, hero.x + move * SPEED * dt))
   hero.step = move ~= 0 and hero.step + dt or 0
   local onGround = hero.y >= GROUND
-  if onGround and (input:IsPressed(keys.Up) or input:IsPressed(keys.Space)) then hero.vy = -JUMP end
+  if onGround and jump then hero.vy = -JUMP end
   hero.vy = hero.vy + GRAVITY * dt
   hero.y = math.min(GROUND, hero.y + hero.vy * dt)
   if hero.y >= GROUND then hero.vy = 0 end
