@@ -14,7 +14,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,9 +260,11 @@ bool AddKeysyms(const PrivateDisplay& display, const TempFolder& folder,
     if (RunProgram("/usr/bin/xkbcomp", {display.Name(), path}).exitCode != 0) return false;
     std::string keymap = ReadWholeFile(path);
     for (const auto& [key, keysym] : keys) {
-        const std::regex definition("key <" + key + "> \\{[^}]*\\};");
-        if (!std::regex_search(keymap, definition)) return false;
-        keymap = std::regex_replace(keymap, definition, "key <" + key + "> { [ " + keysym + " ] };");
+        const std::size_t start = keymap.find("key <" + key + "> {");
+        const std::size_t close = keymap.find('}', start);
+        if (start == std::string::npos || close == std::string::npos || keymap.compare(close, 2, "};") != 0)
+            return false;
+        keymap.replace(start, close + 2 - start, "key <" + key + "> { [ " + keysym + " ] };");
     }
     folder.Write("keymap.xkb", keymap);
     return RunProgram("/usr/bin/xkbcomp", {"-w", "0", path, display.Name()}).exitCode == 0;
